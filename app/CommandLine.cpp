@@ -1,0 +1,28 @@
+#include "app/CommandLine.h"
+
+#include <CLI/CLI.hpp>
+
+#include <cstdio>
+
+namespace app {
+
+std::optional<int> ParseCommandLine(int argc, char** argv, Options& options) {
+    CLI::App cli{"Tube Runner: run along the inside of an endless tube, collect coins, dodge obstacles.",
+                 "tube-runner"};
+    cli.set_version_flag("--version", std::string("tube-runner ") + TUBE_RUNNER_VERSION);
+    cli.add_flag("--headless", options.headless, "Run without a window or sound (fixed frame time, no input)");
+    cli.add_option("--frames", options.frames, "Stop after this many frames")->check(CLI::NonNegativeNumber);
+    cli.add_option("--frame-time", options.frameTime, "Seconds per frame in headless runs")
+        ->check(CLI::Range(0.0001, 1.0));
+    cli.add_option("--width", options.width, "Window width in pixels")->check(CLI::Range(64, 16384));
+    cli.add_option("--height", options.height, "Window height in pixels")->check(CLI::Range(64, 16384));
+    cli.add_option("--seed", options.seed, "Seed for the random numbers, for a repeatable run");
+    try {
+        cli.parse(argc, argv);
+    } catch (const CLI::ParseError& error) {
+        return cli.exit(error);
+    }
+    return std::nullopt;
+}
+
+}  // namespace app

@@ -1,0 +1,23 @@
+#pragma once
+// The program's command line.
+
+#include <cstdint>
+#include <optional>
+#include <string>
+
+namespace app {
+
+struct Options {
+    bool headless = false;
+    int frames = -1;                 // -1: run until quit
+    double frameTime = 1.0 / 60.0;   // headless frame time, seconds
+    int width = 540;
+    int height = 960;
+    std::optional<std::uint64_t> seed;
+};
+
+// Parses the command line. Returns an exit code when the program should stop at once
+// (after --help, --version or a bad option, whose message has been printed).
+std::optional<int> ParseCommandLine(int argc, char** argv, Options& options);
+
+}  // namespace app

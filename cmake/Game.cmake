@@ -1,0 +1,17 @@
+# The game's own code: one folder per subsystem, all in one library over the engine layer.
+set(GAME_FOLDERS run level values economy ui audio ads tools)
+set(GAME_SOURCES "")
+foreach(folder IN LISTS GAME_FOLDERS)
+  file(GLOB_RECURSE folder_sources CONFIGURE_DEPENDS "${CMAKE_SOURCE_DIR}/${folder}/*.cpp")
+  list(APPEND GAME_SOURCES ${folder_sources})
+endforeach()
+
+if(GAME_SOURCES)
+  add_library(game STATIC ${GAME_SOURCES})
+  target_include_directories(game PUBLIC "${CMAKE_SOURCE_DIR}")
+  target_link_libraries(game PUBLIC platform PRIVATE project_warnings)
+else()
+  # No subsystem has code yet; the target exists so that everything links against it.
+  add_library(game INTERFACE)
+  target_link_libraries(game INTERFACE platform)
+endif()

@@ -1,0 +1,64 @@
+#include "platform/input/ScriptedInput.h"
+
+namespace engine {
+
+ScriptedInput& ScriptedInput::Add(InputEvent event) {
+    while (_frames.size() <= _cursor) _frames.emplace_back();
+    _frames[_cursor].push_back(event);
+    return *this;
+}
+
+ScriptedInput& ScriptedInput::MouseMove(Vector2 position) {
+    return Add({InputEvent::Kind::MouseMove, position});
+}
+ScriptedInput& ScriptedInput::MouseDown(int button) {
+    return Add({InputEvent::Kind::MouseButton, {}, button, true});
+}
+ScriptedInput& ScriptedInput::MouseUp(int button) {
+    return Add({InputEvent::Kind::MouseButton, {}, button, false});
+}
+ScriptedInput& ScriptedInput::KeyDown(Key key) {
+    return Add({InputEvent::Kind::Key, {}, static_cast<int>(key), true});
+}
+ScriptedInput& ScriptedInput::KeyUp(Key key) {
+    return Add({InputEvent::Kind::Key, {}, static_cast<int>(key), false});
+}
+ScriptedInput& ScriptedInput::KeyPress(Key key) {
+    KeyDown(key);
+    ++_cursor;
+    KeyUp(key);
+    --_cursor;
+    return *this;
+}
+ScriptedInput& ScriptedInput::Touch(int fingerId, TouchPhase phase, Vector2 position) {
+    return Add({InputEvent::Kind::Touch, position, fingerId, false, phase});
+}
+ScriptedInput& ScriptedInput::Click(Vector2 position, int button) {
+    MouseMove(position).MouseDown(button);
+    ++_cursor;
+    MouseUp(button);
+    --_cursor;
+    return *this;
+}
+ScriptedInput& ScriptedInput::Pause(bool paused) { return Add({InputEvent::Kind::Pause, {}, 0, paused}); }
+ScriptedInput& ScriptedInput::Quit() { return Add({InputEvent::Kind::Quit}); }
+
+ScriptedInput& ScriptedInput::ThenNextFrame() {
+    ++_cursor;
+    return *this;
+}
+
+std::vector<InputEvent> ScriptedInput::TakeFrame() {
+    if (_cursor > 0) --_cursor;
+    if (_frames.empty()) return {};
+    std::vector<InputEvent> events = std::move(_frames.front());
+    _frames.pop_front();
+    return events;
+}
+
+void ScriptedInput::Clear() {
+    _frames.clear();
+    _cursor = 0;
+}
+
+}  // namespace engine

@@ -1,0 +1,163 @@
+#include "platform/loop/Engine.h"
+
+#include "platform/core/Log.h"
+#include "platform/input/Input.h"
+#include "platform/render/Screen.h"
+#include "platform/scene/Scene.h"
+#include "platform/scene/World.h"
+#include "platform/time/Scheduler.h"
+#include "platform/time/Time.h"
+
+namespace engine {
+namespace {
+Engine*& CurrentEngine() {
+    static Engine* current = nullptr;
+    return current;
+}
+
+void ReportScheduledError(ObjectId owner, std::string_view where, std::string_view what) {
+    if (auto* component = dynamic_cast<Component*>(Object::Find(owner)))
+        LifecycleAccess::ReportHookError(*component, where, what);
+    else
+        Log::Error("A {0} of a destroyed object failed: {1}", where, what);
+}
+}  // namespace
+
+std::string_view FramePhaseName(FramePhase phase) {
+    switch (phase) {
+        case FramePhase::Idle: return "Idle";
+        case FramePhase::Input: return "Input";
+        case FramePhase::Start: return "Start";
+        case FramePhase::Physics: return "Physics";
+        case FramePhase::Update: return "Update";
+        case FramePhase::Routines: return "Routines";
+        case FramePhase::LateUpdate: return "LateUpdate";
+        case FramePhase::Draw: return "Draw";
+        case FramePhase::EndOfFrame: return "EndOfFrame";
+        case FramePhase::Destroy: return "Destroy";
+        case FramePhase::SceneSwitch: return "SceneSwitch";
+    }
+    return "?";
+}
+
+Engine::Engine(std::unique_ptr<Backend> backend) : _backend(std::move(backend)) {
+    if (CurrentEngine()) throw InvalidOperationError("Only one engine can run at a time.");
+    CurrentEngine() = this;
+    Scenes::Reset();
+    Scheduler::Get().Reset();
+    Scheduler::Get().SetErrorReporter(ReportScheduledError);
+    detail::ResetTime();
+    InputState::Current().Clear();
+    Vector2Int size = _backend->ScreenSize();
+    Screen::SetSize(size.x, size.y);
+}
+
+Engine::~Engine() {
+    for (auto& module : _modules) module->Shutdown();
+    Scenes::Reset();  // every object gets its OnDisable and OnDestroy
+    Scheduler::Get().Reset();
+    _modules.clear();
+    if (_started) _backend->Stop();
+    InputState::Current().Clear();
+    detail::ResetTime();
+    CurrentEngine() = nullptr;
+}
+
+Engine& Engine::Current() {
+    if (!CurrentEngine()) throw InvalidOperationError("No engine is running.");
+    return *CurrentEngine();
+}
+
+bool Engine::Exists() { return CurrentEngine() != nullptr; }
+
+void Engine::RunFrame() { RunFrame(_backend->NextFrameTime()); }
+
+void Engine::RunFrame(double unscaledSeconds) {
+    if (!_started) {
+        _backend->Start();
+        _started = true;
+    }
+    detail::BeginTimeFrame(unscaledSeconds);
+
+    _phase = FramePhase::Input;
+    ReadInput();
+    for (auto& module : _modules) module->BeginFrame();
+
+    _phase = FramePhase::Start;
+    LifecycleAccess::RunPendingStarts();
+
+    _phase = FramePhase::Physics;
+    RunPhysicsSteps();
+
+    _phase = FramePhase::Update;
+    LifecycleAccess::ForEachStarted([](Behaviour& b) { LifecycleAccess::OnUpdate(b); });
+
+    _phase = FramePhase::Routines;
+    Scheduler::Get().ResumeFrameWaits();
+    Scheduler::Get().RunDueCalls();
+
+    _phase = FramePhase::LateUpdate;
+    LifecycleAccess::ForEachStarted([](Behaviour& b) { LifecycleAccess::OnLateUpdate(b); });
+
+    _phase = FramePhase::Draw;
+    Draw();
+
+    _phase = FramePhase::EndOfFrame;
+    Scheduler::Get().ResumeEndOfFrameWaits();
+
+    _phase = FramePhase::Destroy;
+    LifecycleAccess::ProcessPendingDestroys();
+
+    _phase = FramePhase::SceneSwitch;
+    Scenes::ProcessPendingLoads();
+
+    LifecycleAccess::ReleaseGraveyard();
+    for (auto& module : _modules) module->EndFrame();
+    _phase = FramePhase::Idle;
+}
+
+void Engine::RunFrames(int count) {
+    for (int i = 0; i < count && !_quitRequested; ++i) RunFrame();
+}
+
+int Engine::Run() {
+    while (!_quitRequested) RunFrame();
+    return 0;
+}
+
+void Engine::ReadInput() {
+    InputState& input = InputState::Current();
+    input.BeginFrame();
+    FrameRequests requests;
+    _backend->PollEvents(input, requests);
+    Vector2Int size = _backend->ScreenSize();
+    Screen::SetSize(size.x, size.y);
+    if (requests.pause && *requests.pause != _paused) SetPaused(*requests.pause);
+    if (requests.quit) _quitRequested = true;
+}
+
+void Engine::SetPaused(bool paused) {
+    _paused = paused;
+    LifecycleAccess::ForEachStarted([paused](Behaviour& b) { LifecycleAccess::OnApplicationPause(b, paused); });
+}
+
+void Engine::RunPhysicsSteps() {
+    detail::TimeState& time = detail::TimeStateNow();
+    int steps = detail::TakePhysicsSteps();
+    // The steps of this frame end at the frame's time: step k of n happens at
+    // now - (n - k) * fixed, so that Time::Now() inside a step is that step's own time.
+    double frameEnd = time.now - time.physicsAccumulator;
+    for (int step = 0; step < steps; ++step) {
+        time.fixedNow = frameEnd - time.fixedDelta * (steps - step - 1);
+        time.inPhysicsStep = true;
+        LifecycleAccess::ForEachStarted([](Behaviour& b) { LifecycleAccess::OnPhysicsStep(b); });
+        for (auto& module : _modules) module->AfterPhysicsStep();
+        time.inPhysicsStep = false;
+    }
+}
+
+void Engine::Draw() {
+    for (auto& module : _modules) module->Draw();
+}
+
+}  // namespace engine

@@ -1,0 +1,83 @@
+#pragma once
+// Engine: the frame loop. One frame, in this order:
+//
+//   1. Input          the backend's events since the last frame (and pause/quit requests)
+//   2. Start          pending OnStart calls (also of behaviours that those create)
+//   3. Physics        zero or more fixed steps from an accumulator of scaled time; each:
+//                     OnPhysicsStep for all, then detection and the contact hooks
+//   4. Update         OnUpdate for all
+//   5. Routines       routines waiting for the next frame, a time or a condition resume;
+//                     then scheduled calls (Invoke) that are due
+//   6. LateUpdate     OnLateUpdate for all
+//   7. Draw           rendering, UI and the debug overlay (OnDebugGui)
+//   8. EndOfFrame     routines waiting for the end of the frame resume
+//   9. Destroy        deferred and timed destroys
+//  10. SceneSwitch    a requested scene load
+//
+// Frame hooks reach only behaviours that have started and are active and enabled, in
+// the order they were created. A behaviour created during a frame starts in the next.
+// Everything that escapes a hook, routine, handler or scheduled call is logged with its
+// object, component and hook, and the frame goes on. A ContentError from building a
+// scene stops the loop: it travels out of RunFrame.
+
+#include <memory>
+#include <string_view>
+#include <vector>
+
+#include "platform/loop/Backend.h"
+#include "platform/loop/EngineModule.h"
+
+namespace engine {
+
+enum class FramePhase { Idle, Input, Start, Physics, Update, Routines, LateUpdate, Draw, EndOfFrame, Destroy, SceneSwitch };
+
+std::string_view FramePhaseName(FramePhase phase);
+
+class Engine {
+public:
+    // Resets the engine's global state (time, scenes, routines, input) for a fresh run.
+    explicit Engine(std::unique_ptr<Backend> backend);
+    ~Engine();
+    Engine(const Engine&) = delete;
+    Engine& operator=(const Engine&) = delete;
+
+    // The running engine; only one exists at a time.
+    static Engine& Current();
+    static bool Exists();
+
+    Backend& GetBackend() { return *_backend; }
+    template <class T>
+    T& AddModule(std::unique_ptr<T> module) {
+        T& added = *module;
+        _modules.push_back(std::move(module));
+        return added;
+    }
+
+    // Runs one frame of the backend's frame time.
+    void RunFrame();
+    // Runs one frame of exactly `unscaledSeconds` (headless tests).
+    void RunFrame(double unscaledSeconds);
+    void RunFrames(int count);
+    // Runs until a quit is requested; returns the process exit code.
+    int Run();
+
+    void RequestQuit() { _quitRequested = true; }
+    bool QuitRequested() const { return _quitRequested; }
+    bool Paused() const { return _paused; }
+    FramePhase Phase() const { return _phase; }
+
+private:
+    void ReadInput();
+    void SetPaused(bool paused);
+    void RunPhysicsSteps();
+    void Draw();
+
+    std::unique_ptr<Backend> _backend;
+    std::vector<std::unique_ptr<EngineModule>> _modules;
+    FramePhase _phase = FramePhase::Idle;
+    bool _quitRequested = false;
+    bool _paused = false;
+    bool _started = false;
+};
+
+}  // namespace engine

@@ -1,0 +1,22 @@
+#pragma once
+// An engine module plugs a subsystem (physics, rendering, UI, audio) into fixed points
+// of the frame loop. Modules run in the order they were added.
+
+namespace engine {
+
+class EngineModule {
+public:
+    virtual ~EngineModule() = default;
+    // After input was read, before the pending OnStarts.
+    virtual void BeginFrame() {}
+    // Inside each physics step, after every OnPhysicsStep: detection and contact hooks.
+    virtual void AfterPhysicsStep() {}
+    // The drawing step (rendering, UI, the debug overlay).
+    virtual void Draw() {}
+    // At the very end of the frame, after destroys and scene switches.
+    virtual void EndFrame() {}
+    // Before the engine destroys the remaining objects at shutdown.
+    virtual void Shutdown() {}
+};
+
+}  // namespace engine

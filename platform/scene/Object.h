@@ -1,0 +1,47 @@
+#pragma once
+// Object: the base of everything that game code can hold a Ref to (scene objects,
+// components, data assets). Every live object has an id in the object table; when the
+// object is destroyed its id stops resolving, which is what makes Ref<T> read empty.
+
+#include <cstdint>
+#include <string>
+
+namespace engine {
+
+// Index into the object table plus the slot's generation; index 0 is "no object".
+struct ObjectId {
+    std::uint32_t index = 0;
+    std::uint32_t generation = 0;
+    bool operator==(const ObjectId&) const = default;
+};
+
+class Object {
+public:
+    Object();
+    virtual ~Object();
+    Object(const Object&) = delete;
+    Object& operator=(const Object&) = delete;
+
+    virtual const std::string& Name() const { return _name; }
+    virtual void SetName(std::string name) { _name = std::move(name); }
+
+    ObjectId Id() const { return _id; }
+    // False once the object has been destroyed (even while its memory still exists).
+    bool IsAlive() const { return _id.index != 0; }
+
+    // The live object with this id, or null.
+    static Object* Find(ObjectId id);
+    // Number of live objects (for tests and diagnostics).
+    static std::size_t LiveCount();
+
+protected:
+    friend struct LifecycleAccess;
+    // Takes the object out of the table: every Ref to it reads empty from now on.
+    void Unregister();
+
+private:
+    std::string _name;
+    ObjectId _id;
+};
+
+}  // namespace engine

@@ -1,0 +1,205 @@
+#include "platform/scene/Transform.h"
+
+#include <algorithm>
+
+#include <glm/gtc/matrix_transform.hpp>
+
+#include "platform/core/Errors.h"
+#include "platform/core/Log.h"
+#include "platform/scene/Scene.h"
+#include "platform/scene/SceneObject.h"
+#include "platform/scene/World.h"
+
+namespace engine {
+
+// ---- Local values
+
+void Transform::SetLocalPosition(Vector3 position) {
+    _localPosition = position;
+    OnTransformChanged();
+}
+
+void Transform::SetLocalRotation(Quaternion rotation) {
+    _localRotation = glm::normalize(rotation);
+    OnTransformChanged();
+}
+
+void Transform::SetLocalScale(Vector3 scale) {
+    _localScale = scale;
+    OnTransformChanged();
+}
+
+Matrix4 Transform::LocalMatrix() const {
+    Matrix4 m = glm::translate(Matrix4(1.0f), _localPosition);
+    m *= glm::mat4_cast(_localRotation);
+    return glm::scale(m, _localScale);
+}
+
+Matrix4 Transform::LocalToWorldMatrix() const {
+    return _parent ? _parent->LocalToWorldMatrix() * LocalMatrix() : LocalMatrix();
+}
+
+Matrix4 Transform::WorldToLocalMatrix() const { return glm::inverse(LocalToWorldMatrix()); }
+
+// ---- World values
+
+Vector3 Transform::Position() const {
+    return _parent ? _parent->TransformPoint(_localPosition) : _localPosition;
+}
+
+void Transform::SetPosition(Vector3 position) {
+    SetLocalPosition(_parent ? _parent->InverseTransformPoint(position) : position);
+}
+
+Quaternion Transform::Rotation() const {
+    return _parent ? glm::normalize(_parent->Rotation() * _localRotation) : _localRotation;
+}
+
+void Transform::SetRotation(Quaternion rotation) {
+    SetLocalRotation(_parent ? glm::inverse(_parent->Rotation()) * rotation : rotation);
+}
+
+void Transform::SetPositionAndRotation(Vector3 position, Quaternion rotation) {
+    SetPosition(position);
+    SetRotation(rotation);
+}
+
+Vector3 Transform::LossyScale() const {
+    return _parent ? _parent->LossyScale() * _localScale : _localScale;
+}
+
+Vector3 Transform::TransformPoint(Vector3 localPoint) const {
+    Vector3 scaled = localPoint * _localScale;
+    Vector3 inParent = _localPosition + _localRotation * scaled;
+    return _parent ? _parent->TransformPoint(inParent) : inParent;
+}
+
+Vector3 Transform::InverseTransformPoint(Vector3 worldPoint) const {
+    Vector3 inParent = _parent ? _parent->InverseTransformPoint(worldPoint) : worldPoint;
+    Vector3 unrotated = glm::inverse(_localRotation) * (inParent - _localPosition);
+    auto divide = [](float v, float s) { return s != 0.0f ? v / s : 0.0f; };
+    return {divide(unrotated.x, _localScale.x), divide(unrotated.y, _localScale.y), divide(unrotated.z, _localScale.z)};
+}
+
+Vector3 Transform::TransformDirection(Vector3 localDirection) const { return Rotation() * localDirection; }
+
+Vector3 Transform::InverseTransformDirection(Vector3 worldDirection) const {
+    return glm::inverse(Rotation()) * worldDirection;
+}
+
+void Transform::Translate(Vector3 offset, Space relativeTo) {
+    SetPosition(Position() + (relativeTo == Space::Self ? TransformDirection(offset) : offset));
+}
+
+void Transform::Rotate(Vector3 eulerDegrees, Space relativeTo) {
+    Quaternion turn = math::Euler(eulerDegrees);
+    if (relativeTo == Space::Self) SetLocalRotation(_localRotation * turn);
+    else SetRotation(turn * Rotation());
+}
+
+void Transform::Rotate(Vector3 axis, float degrees, Space relativeTo) {
+    if (relativeTo == Space::Self) SetLocalRotation(_localRotation * math::AngleAxis(degrees, axis));
+    else SetRotation(math::AngleAxis(degrees, axis) * Rotation());
+}
+
+void Transform::RotateAround(Vector3 point, Vector3 axis, float degrees) {
+    Quaternion turn = math::AngleAxis(degrees, axis);
+    Vector3 position = Position();
+    SetPosition(point + turn * (position - point));
+    SetRotation(turn * Rotation());
+}
+
+// ---- Hierarchy
+
+Transform& Transform::Root() {
+    Transform* at = this;
+    while (at->_parent) at = at->_parent;
+    return *at;
+}
+
+Transform& Transform::GetChild(int index) const {
+    if (index < 0 || index >= ChildCount())
+        throw ArgumentOutOfRangeError("Child index " + std::to_string(index) + " is out of range on '" + Name() + "'.");
+    return *_children[static_cast<std::size_t>(index)];
+}
+
+Transform* Transform::Find(std::string_view path) const {
+    std::size_t slash = path.find('/');
+    std::string_view head = path.substr(0, slash);
+    for (Transform* child : _children) {
+        if (child->Name() != head) continue;
+        if (slash == std::string_view::npos) return child;
+        if (Transform* found = child->Find(path.substr(slash + 1))) return found;
+    }
+    return nullptr;
+}
+
+int Transform::SiblingIndex() const {
+    const auto& siblings = _parent ? _parent->_children : std::vector<Transform*>{};
+    if (_parent) {
+        for (std::size_t i = 0; i < siblings.size(); ++i)
+            if (siblings[i] == this) return static_cast<int>(i);
+        return 0;
+    }
+    const auto& roots = Owner().GetScene().Roots();
+    for (std::size_t i = 0; i < roots.size(); ++i)
+        if (roots[i] == &Owner()) return static_cast<int>(i);
+    return 0;
+}
+
+void Transform::SetSiblingIndex(int index) {
+    if (_parent) {
+        auto& siblings = _parent->_children;
+        std::erase(siblings, this);
+        index = std::clamp(index, 0, static_cast<int>(siblings.size()));
+        siblings.insert(siblings.begin() + index, this);
+    } else {
+        Scene& scene = Owner().GetScene();
+        scene.RemoveRoot(Owner());
+        scene.AddRoot(Owner(), index);
+    }
+}
+
+void Transform::SetAsLastSibling() { SetSiblingIndex(1 << 30); }
+
+bool Transform::IsChildOf(const Transform& ancestor) const {
+    for (const Transform* at = this; at; at = at->_parent)
+        if (at == &ancestor) return true;
+    return false;
+}
+
+void Transform::SetParent(Transform* parent, bool worldPositionStays) {
+    if (parent == _parent) return;
+    SceneObject& owner = Owner();
+    if (parent && parent->IsChildOf(*this)) {
+        Log::Error("'{0}' cannot become a child of its own descendant '{1}'.", Name(), parent->Name());
+        return;
+    }
+    Vector3 worldPosition = Position();
+    Quaternion worldRotation = Rotation();
+    Vector3 worldScale = LossyScale();
+
+    Scene& oldScene = owner.GetScene();
+    if (_parent) std::erase(_parent->_children, this);
+    else oldScene.RemoveRoot(owner);
+
+    Scene& newScene = parent ? parent->Owner().GetScene() : oldScene;
+    if (&newScene != &oldScene) Scene::MoveSubtree(owner, newScene);
+    _parent = parent;
+    if (parent) parent->_children.push_back(this);
+    else newScene.AddRoot(owner);
+
+    if (worldPositionStays) {
+        Vector3 parentScale = parent ? parent->LossyScale() : Vector3(1.0f);
+        auto divide = [](float v, float s) { return s != 0.0f ? v / s : v; };
+        _localScale = {divide(worldScale.x, parentScale.x), divide(worldScale.y, parentScale.y),
+                       divide(worldScale.z, parentScale.z)};
+        _localRotation = parent ? glm::normalize(glm::inverse(parent->Rotation()) * worldRotation) : worldRotation;
+        _localPosition = parent ? parent->InverseTransformPoint(worldPosition) : worldPosition;
+    }
+    OnTransformChanged();
+    LifecycleAccess::Propagate(owner);
+}
+
+
+}  // namespace engine

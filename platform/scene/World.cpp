@@ -1,0 +1,312 @@
+#include "platform/scene/World.h"
+
+#include "platform/core/Log.h"
+#include "platform/core/TypeName.h"
+#include "platform/scene/Lifetime.h"
+#include "platform/scene/Scene.h"
+#include "platform/time/Scheduler.h"
+#include "platform/time/Time.h"
+
+namespace engine {
+
+WorldState& World() {
+    static WorldState world;
+    return world;
+}
+
+void LifecycleAccess::ReportHookError(const Component& component, std::string_view hook, std::string_view what) {
+    Log::Error("{0}.{1} on '{2}' failed: {3}", TypeName(typeid(component)), hook, component.Name(), what);
+}
+
+// ---- Registration in the frame loop's list
+
+void LifecycleAccess::Register(Behaviour& behaviour) {
+    WorldState& world = World();
+    behaviour._registryIndex = static_cast<int>(world.behaviours.size());
+    world.behaviours.push_back(&behaviour);
+}
+
+void LifecycleAccess::Unregister(Behaviour& behaviour) {
+    if (behaviour._registryIndex < 0) return;
+    WorldState& world = World();
+    world.behaviours[static_cast<std::size_t>(behaviour._registryIndex)] = nullptr;
+    world.behavioursHaveHoles = true;
+    behaviour._registryIndex = -1;
+}
+
+void LifecycleAccess::CompactBehaviours() {
+    WorldState& world = World();
+    if (!world.behavioursHaveHoles || world.passDepth > 0) return;
+    std::erase(world.behaviours, nullptr);
+    for (std::size_t i = 0; i < world.behaviours.size(); ++i) world.behaviours[i]->_registryIndex = static_cast<int>(i);
+    world.behavioursHaveHoles = false;
+}
+
+// ---- Activation
+
+void LifecycleAccess::Awaken(Component& component) {
+    SceneObject& owner = *component._owner;
+    if (component._created || component._destroying || owner._hooksDeferred || !owner._activeInHierarchy) return;
+    component._created = true;
+    if (auto* behaviour = dynamic_cast<Behaviour*>(&component)) Call(*behaviour, "OnCreate", [&] { behaviour->OnCreate(); });
+}
+
+void LifecycleAccess::Sync(Behaviour& behaviour) {
+    SceneObject& owner = *behaviour._owner;
+    bool live = behaviour._enabled && behaviour._created && !behaviour._destroying && !owner._destroying &&
+                !owner._hooksDeferred && owner._activeInHierarchy;
+    if (live == behaviour._live) return;
+    behaviour._live = live;
+    if (live) {
+        if (!behaviour._started && !behaviour._startQueued) {
+            behaviour._startQueued = true;
+            World().pendingStarts.emplace_back(behaviour);
+        }
+        Call(behaviour, "OnEnable", [&] { behaviour.OnEnable(); });
+    } else {
+        Call(behaviour, "OnDisable", [&] { behaviour.OnDisable(); });
+    }
+}
+
+namespace {
+std::vector<Ref<Component>> SnapshotComponents(const SceneObject& object) {
+    std::vector<Ref<Component>> snapshot;
+    snapshot.reserve(object.Components().size());
+    for (const auto& component : object.Components())
+        if (component) snapshot.emplace_back(component.get());
+    return snapshot;
+}
+
+std::vector<Ref<SceneObject>> SnapshotChildren(const SceneObject& object) {
+    std::vector<Ref<SceneObject>> snapshot;
+    snapshot.reserve(object.GetTransform().Children().size());
+    for (Transform* child : object.GetTransform().Children()) snapshot.emplace_back(child->Owner());
+    return snapshot;
+}
+
+bool ParentActive(const SceneObject& object) {
+    Transform* parent = object.GetTransform().Parent();
+    return !parent || parent->Owner().ActiveInHierarchy();
+}
+
+void StopRoutinesOf(const SceneObject& object) {
+    for (const auto& component : object.Components())
+        if (dynamic_cast<Behaviour*>(component.get())) Scheduler::Get().StopAll(component->Id());
+}
+}  // namespace
+
+void LifecycleAccess::Propagate(SceneObject& object) {
+    bool active = object._activeSelf && !object._destroying && ParentActive(object);
+    if (active == object._activeInHierarchy) return;
+    object._activeInHierarchy = active;
+    if (!active) StopRoutinesOf(object);
+    if (!object._hooksDeferred) {
+        for (const auto& ref : SnapshotComponents(object)) {
+            Component* component = ref.Get();
+            if (!component || &component->Owner() != &object) continue;
+            if (active) Awaken(*component);
+            if (auto* behaviour = dynamic_cast<Behaviour*>(component)) Sync(*behaviour);
+        }
+    }
+    for (const auto& ref : SnapshotChildren(object)) {
+        SceneObject* child = ref.Get();
+        if (child && child->GetTransform().Parent() == &object.GetTransform()) Propagate(*child);
+    }
+}
+
+void LifecycleAccess::DispatchConstructed(SceneObject& root) {
+    Transform* parent = root.GetTransform().Parent();
+    if (parent && parent->Owner()._hooksDeferred) return;  // runs with its parent
+    // Clear the whole subtree first, so that hooks see a finished hierarchy.
+    std::vector<SceneObject*> stack{&root};
+    while (!stack.empty()) {
+        SceneObject* object = stack.back();
+        stack.pop_back();
+        object->_hooksDeferred = false;
+        for (Transform* child : object->GetTransform().Children()) stack.push_back(&child->Owner());
+    }
+    // Then walk it parents first. Awaken and Sync only act on a change, so a hook that
+    // activates or deactivates part of the tree meanwhile does not cause double calls.
+    struct Walker {
+        static void Visit(SceneObject& object) {
+            object._activeInHierarchy = object._activeSelf && !object._destroying && ParentActive(object);
+            if (!object._activeInHierarchy) return;
+            for (const auto& ref : SnapshotComponents(object)) {
+                Component* component = ref.Get();
+                if (!component || &component->Owner() != &object) continue;
+                Awaken(*component);
+                if (auto* behaviour = dynamic_cast<Behaviour*>(component)) Sync(*behaviour);
+            }
+            for (const auto& ref : SnapshotChildren(object)) {
+                SceneObject* child = ref.Get();
+                if (child && child->GetTransform().Parent() == &object.GetTransform()) Visit(*child);
+            }
+        }
+    };
+    Walker::Visit(root);
+}
+
+// ---- Frame passes
+
+void LifecycleAccess::RunPendingStarts() {
+    WorldState& world = World();
+    // OnStart may enable or create further behaviours; they start in this pass too.
+    for (std::size_t i = 0; i < world.pendingStarts.size(); ++i) {
+        Behaviour* behaviour = world.pendingStarts[i].Get();
+        if (!behaviour) continue;
+        behaviour->_startQueued = false;
+        if (!behaviour->_live || behaviour->_started) continue;  // queued again on its next enable
+        behaviour->_started = true;
+        Call(*behaviour, "OnStart", [&] { behaviour->OnStart(); });
+    }
+    world.pendingStarts.clear();
+}
+
+// ---- Destruction
+
+namespace {
+void CollectSubtree(SceneObject& root, std::vector<SceneObject*>& out) {
+    out.push_back(&root);
+    for (Transform* child : root.GetTransform().Children()) CollectSubtree(child->Owner(), out);
+}
+}  // namespace
+
+void LifecycleAccess::DestroyObjectNow(SceneObject& root) {
+    if (root._destroying) return;
+    std::vector<SceneObject*> doomed;
+    // Hooks may add children to a dying object; those go the same way, so repeat
+    // until the subtree has no unmarked objects left.
+    for (;;) {
+        std::vector<SceneObject*> subtree;
+        CollectSubtree(root, subtree);
+        std::vector<SceneObject*> fresh;
+        for (SceneObject* object : subtree)
+            if (!object->_destroying) fresh.push_back(object);
+        if (fresh.empty()) break;
+        for (SceneObject* object : fresh) {
+            object->_destroying = true;
+            StopRoutinesOf(*object);
+        }
+        for (SceneObject* object : fresh) {
+            for (std::size_t i = 0; i < object->_components.size(); ++i) {
+                if (auto* behaviour = dynamic_cast<Behaviour*>(object->_components[i].get())) {
+                    Scheduler::Get().CancelCalls(behaviour->Id());
+                    Sync(*behaviour);
+                }
+            }
+        }
+        for (SceneObject* object : fresh) {
+            for (std::size_t i = 0; i < object->_components.size(); ++i) {
+                auto* behaviour = dynamic_cast<Behaviour*>(object->_components[i].get());
+                if (behaviour && behaviour->_created && !behaviour->_destroying) {
+                    behaviour->_destroying = true;
+                    Call(*behaviour, "OnDestroy", [&] { behaviour->OnDestroy(); });
+                }
+            }
+        }
+        doomed.insert(doomed.end(), fresh.begin(), fresh.end());
+    }
+
+    // Unlink the subtree from the hierarchy and the scene, then make every Ref read empty.
+    Transform& transform = root.GetTransform();
+    if (Transform* parent = transform._parent) {
+        std::erase(parent->_children, &transform);
+        transform._parent = nullptr;
+    } else {
+        root._scene->RemoveRoot(root);
+    }
+    WorldState& world = World();
+    for (SceneObject* object : doomed) {
+        for (const auto& component : object->_components) {
+            component->_destroying = true;
+            if (auto* behaviour = dynamic_cast<Behaviour*>(component.get())) {
+                Scheduler::Get().StopAll(behaviour->Id());
+                Scheduler::Get().CancelCalls(behaviour->Id());
+                Unregister(*behaviour);
+            }
+            component->Unregister();
+        }
+        object->Unregister();
+    }
+    for (SceneObject* object : doomed) world.graveyard.push_back(object->_scene->Release(*object));
+}
+
+void LifecycleAccess::DestroyComponentNow(Component& component) {
+    if (component._destroying) return;
+    SceneObject& owner = *component._owner;
+    if (&component == owner._transform) {
+        Log::Error("The transform of '{0}' cannot be destroyed; destroy the object instead.", owner.Name());
+        return;
+    }
+    auto* behaviour = dynamic_cast<Behaviour*>(&component);
+    if (behaviour) {
+        Scheduler::Get().StopAll(behaviour->Id());
+        Scheduler::Get().CancelCalls(behaviour->Id());
+        behaviour->_destroying = true;
+        Sync(*behaviour);
+        if (behaviour->_created) Call(*behaviour, "OnDestroy", [&] { behaviour->OnDestroy(); });
+        Scheduler::Get().StopAll(behaviour->Id());
+        Unregister(*behaviour);
+    }
+    component._destroying = true;
+    component.Unregister();
+    for (auto it = owner._components.begin(); it != owner._components.end(); ++it) {
+        if (it->get() == &component) {
+            World().graveyard.push_back(std::move(*it));
+            owner._components.erase(it);
+            break;
+        }
+    }
+}
+
+void LifecycleAccess::ProcessPendingDestroys() {
+    WorldState& world = World();
+    const double now = Time::NowExact();
+    for (auto& timed : world.timedDestroys) {
+        if (now + Time::Tolerance >= timed.dueTime) {
+            world.pendingDestroys.push_back(timed.target);
+            timed.target = ObjectId{};
+        }
+    }
+    std::erase_if(world.timedDestroys, [](const TimedDestroy& t) { return t.target.index == 0; });
+    // OnDestroy hooks may ask for more destroys; they are carried out in this pass too.
+    for (std::size_t i = 0; i < world.pendingDestroys.size(); ++i) {
+        Object* target = Object::Find(world.pendingDestroys[i]);
+        if (auto* object = dynamic_cast<SceneObject*>(target)) DestroyObjectNow(*object);
+        else if (auto* component = dynamic_cast<Component*>(target)) DestroyComponentNow(*component);
+    }
+    world.pendingDestroys.clear();
+}
+
+void LifecycleAccess::ReleaseGraveyard() {
+    // Destructors of released objects may not destroy more, but be safe about growth.
+    std::vector<std::unique_ptr<Object>> released = std::move(World().graveyard);
+    released.clear();
+    CompactBehaviours();
+}
+
+void LifecycleAccess::DestroyEverything() {
+    for (Scene* scene : Scenes::AllWithPersistent()) {
+        while (!scene->Roots().empty()) DestroyObjectNow(*scene->Roots().back());
+    }
+    WorldState& world = World();
+    world.pendingDestroys.clear();
+    world.timedDestroys.clear();
+    world.pendingStarts.clear();
+    ReleaseGraveyard();
+}
+
+// ---- Destroy functions
+
+void Destroy(SceneObject& object) { World().pendingDestroys.push_back(object.Id()); }
+void Destroy(Component& component) { World().pendingDestroys.push_back(component.Id()); }
+void Destroy(SceneObject& object, float seconds) {
+    World().timedDestroys.push_back({object.Id(), Time::NowExact() + seconds});
+}
+void Destroy(Component& component, float seconds) {
+    World().timedDestroys.push_back({component.Id(), Time::NowExact() + seconds});
+}
+void DestroyImmediate(SceneObject& object) { LifecycleAccess::DestroyObjectNow(object); }
+void DestroyImmediate(Component& component) { LifecycleAccess::DestroyComponentNow(component); }
+
+}  // namespace engine

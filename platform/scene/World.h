@@ -1,0 +1,99 @@
+#pragma once
+// Engine-internal: the state behind the scene model (the frame loop's behaviour list,
+// pending starts, pending destroys, the memory of destroyed objects) and the lifecycle
+// walkers that SceneObject, Behaviour and the frame loop share. Not for game code.
+
+#include <exception>
+#include <memory>
+#include <string_view>
+#include <vector>
+
+#include "platform/scene/Behaviour.h"
+#include "platform/scene/Ref.h"
+#include "platform/scene/SceneObject.h"
+
+namespace engine {
+
+struct TimedDestroy {
+    ObjectId target;
+    double dueTime;
+};
+
+struct WorldState {
+    std::vector<Behaviour*> behaviours;  // frame order: creation order; null = removed
+    bool behavioursHaveHoles = false;
+    int passDepth = 0;                   // > 0 while a frame pass walks `behaviours`
+    std::vector<Ref<Behaviour>> pendingStarts;
+    std::vector<ObjectId> pendingDestroys;
+    std::vector<TimedDestroy> timedDestroys;
+    std::vector<std::unique_ptr<Object>> graveyard;  // destroyed, memory not yet released
+};
+
+WorldState& World();
+
+struct LifecycleAccess {
+    // ---- Hook calls: every hook goes through Call, which logs what escapes it.
+    template <class F>
+    static void Call(Behaviour& behaviour, const char* hook, F&& body) {
+        try {
+            body();
+        } catch (const std::exception& error) {
+            ReportHookError(behaviour, hook, error.what());
+        } catch (...) {
+            ReportHookError(behaviour, hook, "unknown error");
+        }
+    }
+    static void ReportHookError(const Component& component, std::string_view hook, std::string_view what);
+
+    // ---- Activation
+    // Runs OnCreate once, when the component's object is active and not under construction.
+    static void Awaken(Component& component);
+    // Runs OnEnable or OnDisable when the behaviour's effective state differs from its last one.
+    static void Sync(Behaviour& behaviour);
+    // Recomputes ActiveInHierarchy of `object` and its descendants, dispatching hooks.
+    static void Propagate(SceneObject& object);
+    // Hooks for a freshly built hierarchy (scene load, clone).
+    static void DispatchConstructed(SceneObject& root);
+
+    // ---- Frame passes
+    static void RunPendingStarts();
+    template <class F>
+    static void ForEachStarted(F&& visit) {
+        WorldState& world = World();
+        ++world.passDepth;
+        std::size_t count = world.behaviours.size();
+        for (std::size_t i = 0; i < count; ++i) {
+            Behaviour* behaviour = world.behaviours[i];
+            if (behaviour && behaviour->_live && behaviour->_started) visit(*behaviour);
+        }
+        --world.passDepth;
+    }
+    static void CompactBehaviours();
+
+    static void OnPhysicsStep(Behaviour& b) { Call(b, "OnPhysicsStep", [&] { b.OnPhysicsStep(); }); }
+    static void OnUpdate(Behaviour& b) { Call(b, "OnUpdate", [&] { b.OnUpdate(); }); }
+    static void OnLateUpdate(Behaviour& b) { Call(b, "OnLateUpdate", [&] { b.OnLateUpdate(); }); }
+    static void OnDebugGui(Behaviour& b, DebugGui& gui) { Call(b, "OnDebugGui", [&] { b.OnDebugGui(gui); }); }
+    static void OnApplicationPause(Behaviour& b, bool paused) {
+        Call(b, "OnApplicationPause", [&] { b.OnApplicationPause(paused); });
+    }
+    static void OnTriggerContact(Behaviour& b, Collider& other) {
+        Call(b, "OnTriggerContact", [&] { b.OnTriggerContact(other); });
+    }
+    static void OnCollisionContact(Behaviour& b, const Collision& collision) {
+        Call(b, "OnCollisionContact", [&] { b.OnCollisionContact(collision); });
+    }
+
+    // ---- Destruction
+    static void DestroyObjectNow(SceneObject& object);
+    static void DestroyComponentNow(Component& component);
+    static void ProcessPendingDestroys();
+    static void ReleaseGraveyard();
+    // Destroys every object of every scene (engine shutdown).
+    static void DestroyEverything();
+
+    static void Register(Behaviour& behaviour);
+    static void Unregister(Behaviour& behaviour);
+};
+
+}  // namespace engine

@@ -1,0 +1,184 @@
+#include "platform/time/Scheduler.h"
+
+#include <algorithm>
+
+#include "platform/core/Log.h"
+#include "platform/time/Time.h"
+
+namespace engine {
+
+Scheduler& Scheduler::Get() {
+    static Scheduler scheduler;
+    return scheduler;
+}
+
+RoutineRunner& Scheduler::RunnerOf(Routine::Handle handle) { return *handle.promise().runner; }
+
+RoutineHandle Scheduler::Start(ObjectId owner, Routine routine) {
+    if (!routine.Valid() || routine.Done()) return {};
+    auto runner = std::make_unique<RoutineRunner>();
+    runner->id = ++_nextId;
+    runner->owner = owner;
+    runner->top = routine.Release();
+    runner->top.promise().runner = runner.get();
+    runner->current = runner->top;
+    RoutineRunner& started = *runner;
+    _runners.push_back(std::move(runner));
+    RoutineHandle handle{started.id};
+    Resume(started);
+    return handle;
+}
+
+void Scheduler::Resume(RoutineRunner& runner) {
+    runner.wait = RoutineRunner::Wait::Running;
+    runner.predicate = nullptr;
+    runner.resuming = true;
+    runner.current.resume();
+    runner.resuming = false;
+    if (runner.finished || runner.stopped) Finish(runner);
+}
+
+void Scheduler::Finish(RoutineRunner& runner) {
+    if (!runner.top) return;
+    std::exception_ptr error = runner.finished && !runner.stopped ? runner.top.promise().error : nullptr;
+    Routine::Handle top = std::exchange(runner.top, {});
+    runner.finished = true;
+    _needsCompaction = true;
+    top.destroy();  // ends the whole chain of nested routines
+    if (error) {
+        std::string what = "unknown error";
+        try {
+            std::rethrow_exception(error);
+        } catch (const std::exception& e) {
+            what = e.what();
+        } catch (...) {
+        }
+        if (_report) _report(runner.owner, "routine", what);
+        else Log::Error("A routine failed: {0}", what);
+    }
+}
+
+void Scheduler::Stop(RoutineHandle handle) {
+    for (std::size_t i = 0; i < _runners.size(); ++i) {
+        RoutineRunner& runner = *_runners[i];
+        if (runner.id != handle.id || runner.finished) continue;
+        runner.stopped = true;
+        if (!runner.resuming) Finish(runner);  // else: ends when its step suspends
+        return;
+    }
+}
+
+void Scheduler::StopAll(ObjectId owner) {
+    for (std::size_t i = 0; i < _runners.size(); ++i) {
+        RoutineRunner& runner = *_runners[i];
+        if (!(runner.owner == owner) || runner.finished || runner.stopped) continue;
+        runner.stopped = true;
+        if (!runner.resuming) Finish(runner);
+    }
+}
+
+int Scheduler::RunningCount(ObjectId owner) const {
+    int count = 0;
+    for (const auto& runner : _runners)
+        if (runner->owner == owner && !runner->finished && !runner->stopped) ++count;
+    return count;
+}
+
+void Scheduler::ResumeFrameWaits() {
+    ++_passDepth;
+    const int frame = Time::FrameCount();
+    const double now = Time::NowExact();
+    std::size_t count = _runners.size();
+    for (std::size_t i = 0; i < count; ++i) {
+        RoutineRunner& runner = *_runners[i];
+        if (runner.finished || runner.stopped || runner.resuming || runner.waitFrame >= frame) continue;
+        bool due = false;
+        switch (runner.wait) {
+            case RoutineRunner::Wait::NextFrame: due = true; break;
+            case RoutineRunner::Wait::Seconds: due = now + Time::Tolerance >= runner.dueTime; break;
+            case RoutineRunner::Wait::Until:
+                try {
+                    due = !runner.predicate || (*runner.predicate)();
+                } catch (const std::exception& error) {
+                    if (_report) _report(runner.owner, "routine condition", error.what());
+                    runner.stopped = true;
+                    Finish(runner);
+                    continue;
+                }
+                break;
+            default: break;
+        }
+        if (due) Resume(runner);
+    }
+    --_passDepth;
+    Compact();
+}
+
+void Scheduler::ResumeEndOfFrameWaits() {
+    ++_passDepth;
+    const std::uint64_t pass = ++_endOfFramePass;
+    std::size_t count = _runners.size();
+    for (std::size_t i = 0; i < count; ++i) {
+        RoutineRunner& runner = *_runners[i];
+        if (runner.finished || runner.stopped || runner.resuming) continue;
+        if (runner.wait == RoutineRunner::Wait::EndOfFrame && runner.endOfFramePass < pass) Resume(runner);
+    }
+    --_passDepth;
+    Compact();
+}
+
+void Scheduler::ScheduleCall(ObjectId owner, std::function<void()> call, double seconds) {
+    _calls.push_back({owner, std::move(call), Time::NowExact() + seconds, Time::FrameCount()});
+}
+
+void Scheduler::CancelCalls(ObjectId owner) {
+    for (auto& call : _calls)
+        if (call.owner == owner) call.cancelled = true;
+    if (_passDepth == 0) std::erase_if(_calls, [](const ScheduledCall& c) { return c.cancelled; });
+}
+
+bool Scheduler::HasCalls(ObjectId owner) const {
+    return std::any_of(_calls.begin(), _calls.end(),
+                       [&](const ScheduledCall& c) { return c.owner == owner && !c.cancelled; });
+}
+
+void Scheduler::RunDueCalls() {
+    ++_passDepth;
+    const int frame = Time::FrameCount();
+    const double now = Time::NowExact();
+    std::size_t count = _calls.size();
+    for (std::size_t i = 0; i < count; ++i) {
+        if (_calls[i].cancelled || _calls[i].frame >= frame) continue;
+        if (now + Time::Tolerance < _calls[i].dueTime) continue;
+        _calls[i].cancelled = true;  // runs once
+        std::function<void()> call = std::move(_calls[i].call);  // the list may grow inside
+        ObjectId owner = _calls[i].owner;
+        try {
+            if (call) call();
+        } catch (const std::exception& error) {
+            if (_report) _report(owner, "Invoke", error.what());
+            else Log::Error("A scheduled call failed: {0}", error.what());
+        }
+    }
+    --_passDepth;
+    std::erase_if(_calls, [](const ScheduledCall& c) { return c.cancelled; });
+}
+
+void Scheduler::Compact() {
+    if (_passDepth > 0 || !_needsCompaction) return;
+    std::erase_if(_runners, [](const std::unique_ptr<RoutineRunner>& r) { return r->finished && !r->top; });
+    _needsCompaction = false;
+}
+
+void Scheduler::Reset() {
+    for (std::size_t i = 0; i < _runners.size(); ++i) {
+        _runners[i]->stopped = true;
+        Finish(*_runners[i]);
+    }
+    _runners.clear();
+    _calls.clear();
+    _endOfFramePass = 0;
+    _needsCompaction = false;
+}
+
+}  // namespace engine

@@ -1,0 +1,116 @@
+// The order of one frame, seen by a probe that records the phase of every hook.
+
+#include <gmock/gmock.h>
+
+#include "platform/scene/Lifetime.h"
+#include "platform/scene/Scene.h"
+#include "platform/time/Time.h"
+#include "tests/support/HeadlessFixture.h"
+#include "tests/support/Probe.h"
+#include "tests/support/TestScenes.h"
+
+using engine::NextFrame;
+using engine::Routine;
+using engine::SceneObject;
+using testing::ElementsAre;
+using testing_support::Probe;
+
+namespace {
+
+Routine Marks(std::vector<std::string>* journal) {
+    co_await NextFrame();
+    journal->push_back("routine.NextFrame@" + std::string(engine::FramePhaseName(engine::Engine::Current().Phase())));
+    co_await engine::WaitEndOfFrame();
+    journal->push_back("routine.EndOfFrame@" + std::string(engine::FramePhaseName(engine::Engine::Current().Phase())));
+}
+
+class FrameOrderTest : public testing_support::HeadlessTest {
+protected:
+    void SetUp() override {
+        HeadlessTest::SetUp();
+        Probe::Entries().clear();
+    }
+};
+
+TEST_F(FrameOrderTest, OneFrameRunsItsStepsInTheDocumentedOrder) {
+    auto& object = SceneObject::Create("P");
+    auto& probe = object.AddComponent<Probe>();
+    probe.recordPhase = true;
+    Step(0.02);  // start it
+    Probe::Entries().clear();
+
+    auto& doomed = SceneObject::Create("Doomed");
+    auto& doomedProbe = doomed.AddComponent<Probe>();
+    doomedProbe.recordPhase = true;
+    auto& journal = Probe::Entries();
+    probe.StartRoutine(Marks(&journal));
+    probe.Invoke([&] { journal.push_back("invoke@" + std::string(engine::FramePhaseName(GetEngine().Phase()))); }, 0.01f);
+    engine::Destroy(doomed);
+    Probe::Entries().clear();
+
+    Step(0.04);  // two physics steps
+    EXPECT_THAT(journal, ElementsAre("Doomed.OnStart@Start",                                          //
+                                     "P.OnPhysicsStep@Physics", "Doomed.OnPhysicsStep@Physics",       //
+                                     "P.OnPhysicsStep@Physics", "Doomed.OnPhysicsStep@Physics",       //
+                                     "P.OnUpdate@Update", "Doomed.OnUpdate@Update",                   //
+                                     "routine.NextFrame@Routines", "invoke@Routines",                 //
+                                     "P.OnLateUpdate@LateUpdate", "Doomed.OnLateUpdate@LateUpdate",   //
+                                     "routine.EndOfFrame@EndOfFrame",                                 //
+                                     "Doomed.OnDisable@Destroy", "Doomed.OnDestroy@Destroy"));
+}
+
+TEST_F(FrameOrderTest, ASceneSwitchHappensAtTheEndOfTheFrameThatAsksForIt) {
+    auto source = std::make_shared<testing_support::TestScenes>();
+    source->Add("First", [](engine::Scene&) { SceneObject::Create("Old").AddComponent<Probe>(); });
+    source->Add("Second", [](engine::Scene&) {
+        auto& fresh = SceneObject::Create("New");
+        fresh.AddComponent<Probe>();
+        SceneObject::Create("NewChild", &fresh.GetTransform()).AddComponent<Probe>();
+    });
+    engine::Scenes::SetSource(source);
+    engine::Scenes::LoadNow("First");
+
+    auto& kept = SceneObject::Create("Kept");
+    kept.AddComponent<Probe>();
+    engine::Scenes::KeepAcrossScenes(kept);
+
+    std::vector<std::string> atLoad;
+    auto subscription = engine::Scenes::SceneLoaded().Subscribe([&](engine::Scene& scene, engine::LoadMode) {
+        atLoad = Probe::HooksOf("NewChild");
+        atLoad.push_back(scene.Name());
+    });
+    Step();
+    Probe::Entries().clear();
+
+    engine::Scenes::Load("Second");
+    EXPECT_TRUE(engine::Scenes::HasPendingLoad());
+    EXPECT_NE(SceneObject::Find("Old"), nullptr);  // still there for the rest of the frame
+    Step();
+    EXPECT_EQ(SceneObject::Find("Old"), nullptr);
+    EXPECT_NE(SceneObject::Find("Kept"), nullptr);
+    EXPECT_EQ(engine::Scenes::Active().Name(), "Second");
+    EXPECT_EQ(engine::Scenes::Active().BuildIndex(), 1);
+    // The new scene's objects were created and enabled before SceneLoaded was raised.
+    EXPECT_THAT(atLoad, ElementsAre("OnCreate", "OnEnable", "Second"));
+    EXPECT_THAT(Probe::HooksOf("Old"), ElementsAre("OnPhysicsStep", "OnUpdate", "OnLateUpdate", "OnDisable", "OnDestroy"));
+    EXPECT_THAT(Probe::HooksOf("Kept"), ElementsAre("OnPhysicsStep", "OnUpdate", "OnLateUpdate"));
+}
+
+TEST_F(FrameOrderTest, AdditiveLoadsAddScenesAndUnknownNamesAreRefused) {
+    auto source = std::make_shared<testing_support::TestScenes>();
+    source->Add("Base", [](engine::Scene&) { SceneObject::Create("Base object"); });
+    source->Add("Extra", [](engine::Scene&) { SceneObject::Create("Extra object"); });
+    engine::Scenes::SetSource(source);
+    engine::Scenes::LoadNow("Base");
+    engine::Scenes::Load("Extra", engine::LoadMode::Additive);
+    engine::Scenes::Load("Nowhere");
+    Step();
+    EXPECT_TRUE(Logged("Scene 'Nowhere' couldn't be loaded because it is not in the build list.", engine::LogLevel::Error));
+    ASSERT_EQ(engine::Scenes::LoadedCount(), 2);
+    EXPECT_EQ(engine::Scenes::LoadedAt(0).Name(), "Base");
+    EXPECT_EQ(engine::Scenes::LoadedAt(1).BuildIndex(), 1);
+    EXPECT_EQ(engine::Scenes::Active().Name(), "Base");
+    EXPECT_NE(SceneObject::Find("Extra object"), nullptr);
+}
+
+}  // namespace

@@ -1,0 +1,297 @@
+// The lifecycle of behaviours: creation, activation, enabling, starting, destruction,
+// and what happens when hooks change the world while the engine walks it.
+
+#include <gmock/gmock.h>
+
+#include "platform/core/Errors.h"
+#include "platform/scene/Lifetime.h"
+#include "platform/time/Time.h"
+#include "tests/support/HeadlessFixture.h"
+#include "tests/support/Probe.h"
+
+using engine::Ref;
+using engine::SceneObject;
+using testing::ElementsAre;
+using testing::IsEmpty;
+using testing_support::Probe;
+
+namespace {
+
+class LifecycleTest : public testing_support::HeadlessTest {
+protected:
+    void SetUp() override {
+        HeadlessTest::SetUp();
+        Probe::Entries().clear();
+    }
+    static std::vector<std::string> Hooks(const std::string& name) { return Probe::HooksOf(name); }
+    static Probe& AddProbe(SceneObject& object, const std::string& label) {
+        auto& probe = object.AddComponent<Probe>();
+        probe.label = label;
+        return probe;
+    }
+};
+
+TEST_F(LifecycleTest, AddingToAnActiveObjectCreatesAndEnablesAtOnceThenStartsBeforeTheFirstUpdate) {
+    auto& object = SceneObject::Create("A");
+    AddProbe(object, "A");
+    EXPECT_THAT(Hooks("A"), ElementsAre("OnCreate", "OnEnable"));
+    Step(0.02);
+    EXPECT_THAT(Hooks("A"), ElementsAre("OnCreate", "OnEnable", "OnStart", "OnPhysicsStep", "OnUpdate", "OnLateUpdate"));
+    Step(0.02);
+    EXPECT_THAT(Hooks("A"), ElementsAre("OnCreate", "OnEnable", "OnStart", "OnPhysicsStep", "OnUpdate", "OnLateUpdate",
+                                        "OnPhysicsStep", "OnUpdate", "OnLateUpdate"));
+}
+
+TEST_F(LifecycleTest, ABehaviourOnAnInactiveObjectWaitsForItsFirstActivation) {
+    auto& object = SceneObject::Create("A");
+    object.SetActive(false);
+    AddProbe(object, "A");
+    Step();
+    EXPECT_THAT(Hooks("A"), IsEmpty());
+
+    object.SetActive(true);  // OnCreate and OnEnable run before SetActive returns
+    EXPECT_THAT(Hooks("A"), ElementsAre("OnCreate", "OnEnable"));
+    object.SetActive(false);
+    object.SetActive(true);
+    EXPECT_THAT(Hooks("A"), ElementsAre("OnCreate", "OnEnable", "OnDisable", "OnEnable"));
+}
+
+TEST_F(LifecycleTest, ActivityFollowsTheParentsAndTheChildsOwnFlag) {
+    auto& parent = SceneObject::Create("Parent");
+    parent.SetActive(false);
+    auto& child = SceneObject::Create("Child", &parent.GetTransform());
+    auto& hiddenChild = SceneObject::Create("Hidden", &parent.GetTransform());
+    hiddenChild.SetActive(false);
+    AddProbe(child, "Child");
+    AddProbe(hiddenChild, "Hidden");
+    EXPECT_FALSE(child.ActiveInHierarchy());
+    EXPECT_TRUE(child.ActiveSelf());
+
+    parent.SetActive(true);
+    EXPECT_TRUE(child.ActiveInHierarchy());
+    EXPECT_FALSE(hiddenChild.ActiveInHierarchy());
+    EXPECT_THAT(Hooks("Child"), ElementsAre("OnCreate", "OnEnable"));
+    EXPECT_THAT(Hooks("Hidden"), IsEmpty());
+
+    parent.SetActive(false);
+    EXPECT_THAT(Hooks("Child"), ElementsAre("OnCreate", "OnEnable", "OnDisable"));
+    hiddenChild.SetActive(true);  // still under an inactive parent
+    EXPECT_THAT(Hooks("Hidden"), IsEmpty());
+}
+
+TEST_F(LifecycleTest, ADisabledBehaviourIsCreatedButGetsNoOtherHooksUntilEnabled) {
+    auto& object = SceneObject::Create("A");
+    object.SetActive(false);
+    auto& probe = AddProbe(object, "A");
+    probe.SetEnabled(false);
+    object.SetActive(true);
+    StepFrames(2, 0.02);
+    EXPECT_THAT(Hooks("A"), ElementsAre("OnCreate"));
+    EXPECT_FALSE(probe.IsActiveAndEnabled());
+
+    probe.SetEnabled(true);
+    Step(0.02);
+    EXPECT_THAT(Hooks("A"), ElementsAre("OnCreate", "OnEnable", "OnStart", "OnPhysicsStep", "OnUpdate", "OnLateUpdate"));
+    probe.SetEnabled(false);
+    EXPECT_EQ(Hooks("A").back(), "OnDisable");
+}
+
+TEST_F(LifecycleTest, HooksThatSwitchOtherBehavioursDuringActivationAreHonoured) {
+    auto& object = SceneObject::Create("Obj");
+    object.SetActive(false);
+    auto& first = AddProbe(object, "First");
+    auto& second = AddProbe(object, "Second");
+    // First's OnEnable turns Second off before the activation reaches it.
+    first.actions["OnEnable"] = [&](Probe&) { second.SetEnabled(false); };
+    object.SetActive(true);
+    EXPECT_THAT(Hooks("First"), ElementsAre("OnCreate", "OnEnable"));
+    EXPECT_THAT(Hooks("Second"), ElementsAre("OnCreate"));
+
+    // A hook that deactivates its own object while it is being enabled.
+    auto& other = SceneObject::Create("Other");
+    other.SetActive(false);
+    auto& selfish = AddProbe(other, "Selfish");
+    selfish.actions["OnEnable"] = [&](Probe&) { other.SetActive(false); };
+    other.SetActive(true);
+    EXPECT_THAT(Hooks("Selfish"), ElementsAre("OnCreate", "OnEnable", "OnDisable"));
+    EXPECT_FALSE(other.ActiveInHierarchy());
+}
+
+TEST_F(LifecycleTest, ObjectsCreatedDuringAFrameStartInTheNextOne) {
+    auto& spawner = SceneObject::Create("Spawner");
+    auto& probe = AddProbe(spawner, "Spawner");
+    probe.actions["OnUpdate"] = [](Probe& self) {
+        AddProbe(SceneObject::Create("Spawned"), "Spawned");
+        self.actions.erase("OnUpdate");
+    };
+    Step(0.02);
+    EXPECT_THAT(Hooks("Spawned"), ElementsAre("OnCreate", "OnEnable"));
+    Step(0.02);
+    EXPECT_THAT(Hooks("Spawned"),
+                ElementsAre("OnCreate", "OnEnable", "OnStart", "OnPhysicsStep", "OnUpdate", "OnLateUpdate"));
+}
+
+TEST_F(LifecycleTest, BehavioursCreatedInOnStartStartInTheSamePass) {
+    auto& object = SceneObject::Create("A");
+    auto& probe = AddProbe(object, "A");
+    probe.actions["OnStart"] = [](Probe&) { AddProbe(SceneObject::Create("B"), "B"); };
+    Step(0.02);
+    EXPECT_THAT(Hooks("B"), ElementsAre("OnCreate", "OnEnable", "OnStart", "OnPhysicsStep", "OnUpdate", "OnLateUpdate"));
+}
+
+TEST_F(LifecycleTest, DestroyTakesEffectAtTheEndOfTheFrame) {
+    auto& object = SceneObject::Create("Doomed");
+    AddProbe(object, "Doomed");
+    auto& killer = SceneObject::Create("Killer");
+    Ref<SceneObject> handle = object;
+    AddProbe(killer, "Killer").actions["OnUpdate"] = [&](Probe& self) {
+        engine::Destroy(object);
+        self.actions.erase("OnUpdate");
+    };
+    Step(0.02);  // first frame: start; the killer asks for the destroy in its update
+    EXPECT_FALSE(handle);
+    std::vector<std::string> hooks = Hooks("Doomed");
+    // The doomed object still had its late update in the frame of the request.
+    EXPECT_THAT(hooks, ElementsAre("OnCreate", "OnEnable", "OnStart", "OnPhysicsStep", "OnUpdate", "OnLateUpdate",
+                                   "OnDisable", "OnDestroy"));
+}
+
+TEST_F(LifecycleTest, DestroyImmediateDuringAnUpdatePassSkipsTheVictimsRemainingHooks) {
+    auto& first = SceneObject::Create("First");
+    auto& second = SceneObject::Create("Second");
+    AddProbe(second, "Second");
+    AddProbe(first, "First");
+    Step(0.02);
+    Probe::Entries().clear();
+    // The probe of Second was added first, so it updates first and destroys First.
+    second.GetComponent<Probe>()->actions["OnUpdate"] = [&](Probe&) { engine::DestroyImmediate(first); };
+    Ref<SceneObject> firstHandle = first;
+    Step(0.02);
+    EXPECT_FALSE(firstHandle);
+    EXPECT_THAT(Hooks("First"), ElementsAre("OnPhysicsStep", "OnDisable", "OnDestroy"));
+    EXPECT_THAT(Hooks("Second"), ElementsAre("OnPhysicsStep", "OnUpdate", "OnLateUpdate"));
+}
+
+TEST_F(LifecycleTest, AHookMayDestroyItsOwnObjectImmediately) {
+    auto& object = SceneObject::Create("Self");
+    Ref<SceneObject> handle = object;
+    AddProbe(object, "Self").actions["OnUpdate"] = [&](Probe& self) {
+        engine::DestroyImmediate(self.Owner());
+        // The memory is still there until the end of the frame; reading it is safe.
+        EXPECT_TRUE(self.IsBeingDestroyed());
+    };
+    Step(0.02);
+    EXPECT_FALSE(handle);
+    EXPECT_THAT(Hooks("Self"), ElementsAre("OnCreate", "OnEnable", "OnStart", "OnPhysicsStep", "OnUpdate", "OnDisable",
+                                           "OnDestroy"));
+}
+
+TEST_F(LifecycleTest, DestroyingAParentDestroysItsChildrenAndEmptiesEveryRef) {
+    auto& parent = SceneObject::Create("Parent");
+    auto& child = SceneObject::Create("Child", &parent.GetTransform());
+    auto& grandChild = SceneObject::Create("GrandChild", &child.GetTransform());
+    Probe& probe = AddProbe(grandChild, "GrandChild");
+    Ref<SceneObject> childRef = child;
+    Ref<Probe> probeRef = probe;
+    Ref<engine::Transform> transformRef = grandChild.GetTransform();
+
+    engine::DestroyImmediate(parent);
+    EXPECT_FALSE(childRef);
+    EXPECT_FALSE(probeRef);
+    EXPECT_FALSE(transformRef);
+    EXPECT_THAT(Hooks("GrandChild"), ElementsAre("OnCreate", "OnEnable", "OnDisable", "OnDestroy"));
+    EXPECT_THROW((void)probeRef->label, engine::MissingReferenceError);
+    EXPECT_TRUE(engine::Scenes::Active().Roots().empty());
+}
+
+TEST_F(LifecycleTest, TimedDestroyCountsScaledGameTime) {
+    auto& object = SceneObject::Create("Timed");
+    Ref<SceneObject> handle = object;
+    engine::Destroy(object, 1.0f);
+    StepFrames(49, 0.02);
+    EXPECT_TRUE(handle);
+    engine::Time::SetTimeScale(0.0f);
+    StepFrames(100, 0.02);
+    EXPECT_TRUE(handle);
+    engine::Time::SetTimeScale(1.0f);
+    Step(0.02);
+    EXPECT_FALSE(handle);
+}
+
+TEST_F(LifecycleTest, DestroyingAComponentLeavesTheObject) {
+    auto& object = SceneObject::Create("Host");
+    Probe& probe = AddProbe(object, "Host");
+    Ref<Probe> probeRef = probe;
+    engine::Destroy(probe);
+    EXPECT_TRUE(probeRef);
+    Step(0.02);
+    EXPECT_FALSE(probeRef);
+    EXPECT_EQ(object.GetComponent<Probe>(), nullptr);
+    EXPECT_TRUE(object.IsAlive());
+    EXPECT_EQ(Hooks("Host").back(), "OnDestroy");
+}
+
+TEST_F(LifecycleTest, AnExceptionInAHookIsLoggedWithItsPlaceAndTheFrameGoesOn) {
+    auto& faulty = SceneObject::Create("Faulty");
+    AddProbe(faulty, "Faulty").actions["OnUpdate"] = [](Probe&) { throw engine::InvalidOperationError("boom"); };
+    auto& healthy = SceneObject::Create("Healthy");
+    AddProbe(healthy, "Healthy");
+    Step(0.02);
+    EXPECT_TRUE(Logged("testing_support::Probe.OnUpdate on 'Faulty' failed: boom", engine::LogLevel::Error));
+    EXPECT_THAT(Hooks("Healthy"), testing::Contains("OnLateUpdate"));
+    EXPECT_THAT(Hooks("Faulty"), testing::Contains("OnLateUpdate"));
+}
+
+TEST_F(LifecycleTest, FindingObjectsAndComponents) {
+    auto& root = SceneObject::Create("Root");
+    auto& child = SceneObject::Create("Child", &root.GetTransform());
+    auto& hidden = SceneObject::Create("Hidden", &child.GetTransform());
+    hidden.SetTag("Player");
+    AddProbe(hidden, "Deep");
+    hidden.SetActive(false);
+
+    EXPECT_EQ(SceneObject::FindWithTag("Player"), nullptr);  // only active objects are found
+    EXPECT_EQ(root.GetComponentInChildren<Probe>(), nullptr);
+    EXPECT_EQ(root.GetComponentInChildren<Probe>(true), hidden.GetComponent<Probe>());
+    hidden.SetActive(true);
+    EXPECT_EQ(SceneObject::FindWithTag("Player"), &hidden);
+    EXPECT_EQ(hidden.GetComponentInParent<engine::Transform>(), &hidden.GetTransform());
+    AddProbe(root, "Top");
+    EXPECT_EQ(hidden.GetComponentInParent<Probe>(), hidden.GetComponent<Probe>());
+    EXPECT_EQ(child.GetComponentInParent<Probe>(), root.GetComponent<Probe>());
+    EXPECT_EQ(root.GetComponentsInChildren<Probe>().size(), 2u);
+    EXPECT_EQ(SceneObject::Find("Child"), &child);
+    EXPECT_EQ(root.GetTransform().Find("Child/Hidden"), &hidden.GetTransform());
+    EXPECT_EQ(SceneObject::FindObjectOfType<Probe>(), root.GetComponent<Probe>());
+}
+
+TEST_F(LifecycleTest, ReparentingUnderAnInactiveParentDisables) {
+    auto& inactive = SceneObject::Create("Inactive");
+    inactive.SetActive(false);
+    auto& mover = SceneObject::Create("Mover");
+    AddProbe(mover, "Mover");
+    mover.GetTransform().SetParent(&inactive.GetTransform());
+    EXPECT_FALSE(mover.ActiveInHierarchy());
+    EXPECT_THAT(Hooks("Mover"), ElementsAre("OnCreate", "OnEnable", "OnDisable"));
+    mover.GetTransform().SetParent(nullptr);
+    EXPECT_THAT(Hooks("Mover"), ElementsAre("OnCreate", "OnEnable", "OnDisable", "OnEnable"));
+}
+
+TEST_F(LifecycleTest, ApplicationPauseReachesEveryLiveBehaviour) {
+    AddProbe(SceneObject::Create("A"), "A");
+    Step();
+    Script().Pause(true).ThenNextFrame().Pause(false);
+    StepFrames(2);
+    auto hooks = Hooks("A");
+    EXPECT_THAT(hooks, testing::Contains("OnApplicationPause(true)"));
+    EXPECT_THAT(hooks, testing::Contains("OnApplicationPause(false)"));
+    EXPECT_FALSE(GetEngine().Paused());
+}
+
+TEST_F(LifecycleTest, ShuttingTheEngineDownDestroysEverything) {
+    AddProbe(SceneObject::Create("A"), "A");
+    RestartEngine();
+    EXPECT_THAT(Hooks("A"), ElementsAre("OnCreate", "OnEnable", "OnDisable", "OnDestroy"));
+}
+
+}  // namespace

@@ -1,0 +1,89 @@
+// Transforms: local and world values through parents, rotation helpers and reparenting.
+
+#include <gmock/gmock.h>
+
+#include "platform/scene/SceneObject.h"
+#include "tests/support/HeadlessFixture.h"
+
+using engine::SceneObject;
+using engine::Vector3;
+namespace math = engine::math;
+
+namespace {
+
+void ExpectNear(Vector3 actual, Vector3 expected, float tolerance = 1e-4f) {
+    EXPECT_NEAR(actual.x, expected.x, tolerance);
+    EXPECT_NEAR(actual.y, expected.y, tolerance);
+    EXPECT_NEAR(actual.z, expected.z, tolerance);
+}
+
+class TransformTest : public testing_support::HeadlessTest {};
+
+TEST_F(TransformTest, WorldValuesComposeThroughParents) {
+    auto& parent = SceneObject::Create("Parent");
+    parent.GetTransform().SetLocalPosition({10, 0, 0});
+    parent.GetTransform().SetLocalRotation(math::Euler(0, 0, 90));
+    parent.GetTransform().SetLocalScale({2, 2, 2});
+    auto& child = SceneObject::Create("Child", &parent.GetTransform());
+    child.GetTransform().SetLocalPosition({1, 0, 0});
+
+    ExpectNear(child.GetTransform().Position(), {10, 2, 0});
+    ExpectNear(child.GetTransform().LossyScale(), {2, 2, 2});
+    ExpectNear(parent.GetTransform().InverseTransformPoint({10, 2, 0}), {1, 0, 0});
+
+    child.GetTransform().SetPosition({0, 0, 5});
+    ExpectNear(child.GetTransform().Position(), {0, 0, 5});
+    ExpectNear(child.GetTransform().LocalPosition(), {0, 5, 2.5f});
+}
+
+TEST_F(TransformTest, EulerAnglesRoundTripInTheGamesAxisOrder) {
+    const Vector3 cases[] = {{0, 0, 90}, {30, 45, 60}, {10, 200, 350}, {0, 90, 0}, {85, 10, 20}};
+    for (Vector3 degrees : cases) {
+        Vector3 back = math::EulerAngles(math::Euler(degrees));
+        ExpectNear(back, degrees, 1e-2f);
+    }
+    // The order is z, then x, then y: a z turn applied first.
+    Vector3 turned = math::Euler(90, 0, 90) * Vector3(1, 0, 0);
+    ExpectNear(turned, {0, 0, 1});
+}
+
+TEST_F(TransformTest, ReplacingOnlyTheZRotationKeepsXAndY) {
+    auto& tile = SceneObject::Create("Tile");
+    tile.GetTransform().SetEulerAngles({20, 30, 0});
+    Vector3 euler = tile.GetTransform().EulerAngles();
+    tile.GetTransform().SetEulerAngles({euler.x, euler.y, 135});
+    ExpectNear(tile.GetTransform().EulerAngles(), {20, 30, 135}, 1e-2f);
+}
+
+TEST_F(TransformTest, RotateAroundTurnsPositionAndOrientation) {
+    auto& runner = SceneObject::Create("Runner");
+    runner.GetTransform().SetPosition({4, 0, 7});
+    runner.GetTransform().RotateAround({0, 0, 0}, {0, 0, 1}, 90);
+    ExpectNear(runner.GetTransform().Position(), {0, 4, 7});
+    ExpectNear(runner.GetTransform().Right(), {0, 1, 0});
+}
+
+TEST_F(TransformTest, ReparentingKeepsWorldValuesOrLocalValues) {
+    auto& a = SceneObject::Create("A");
+    a.GetTransform().SetPosition({5, 0, 0});
+    a.GetTransform().SetLocalScale({2, 2, 2});
+    auto& b = SceneObject::Create("B");
+    b.GetTransform().SetPosition({1, 1, 1});
+
+    b.GetTransform().SetParent(&a.GetTransform());
+    ExpectNear(b.GetTransform().Position(), {1, 1, 1});
+    ExpectNear(b.GetTransform().LossyScale(), {1, 1, 1});
+
+    auto& c = SceneObject::Create("C");
+    c.GetTransform().SetLocalPosition({1, 0, 0});
+    c.GetTransform().SetParent(&a.GetTransform(), false);
+    ExpectNear(c.GetTransform().Position(), {7, 0, 0});
+    EXPECT_EQ(a.GetTransform().ChildCount(), 2);
+    EXPECT_EQ(c.GetTransform().SiblingIndex(), 1);
+
+    a.GetTransform().SetParent(&c.GetTransform());  // a cycle is refused
+    EXPECT_EQ(a.GetTransform().Parent(), nullptr);
+    EXPECT_TRUE(Logged("cannot become a child of its own descendant", engine::LogLevel::Error));
+}
+
+}  // namespace

@@ -1,0 +1,33 @@
+#include "tests/support/HeadlessFixture.h"
+
+#include "platform/core/Random.h"
+
+namespace testing_support {
+
+void HeadlessTest::SetUp() {
+    engine::Log::SetConsoleOutput(false);
+    engine::Log::ClearRecords();
+    engine::Random::Seed(12345);
+    RestartEngine();
+}
+
+void HeadlessTest::TearDown() { _engine.reset(); }
+
+void HeadlessTest::RestartEngine() {
+    _engine.reset();
+    auto backend = std::make_unique<engine::HeadlessBackend>();
+    _backend = backend.get();
+    _engine = std::make_unique<engine::Engine>(std::move(backend));
+}
+
+void HeadlessTest::Step(double frameTime) { _engine->RunFrame(frameTime); }
+
+void HeadlessTest::StepFrames(int count, double frameTime) {
+    for (int i = 0; i < count; ++i) Step(frameTime);
+}
+
+void HeadlessTest::StepSeconds(double seconds, double frameTime) {
+    for (double passed = 0.0; passed + 1e-9 < seconds; passed += frameTime) Step(frameTime);
+}
+
+}  // namespace testing_support
