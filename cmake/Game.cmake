@@ -7,7 +7,7 @@ foreach(folder IN LISTS GAME_FOLDERS)
 endforeach()
 
 if(GAME_SOURCES)
-  add_library(game STATIC ${GAME_SOURCES})
+  add_library(game OBJECT ${GAME_SOURCES})
   target_include_directories(game PUBLIC "${CMAKE_SOURCE_DIR}")
   target_link_libraries(game PUBLIC platform PRIVATE project_warnings)
 else()

@@ -3,6 +3,7 @@
 #include "platform/core/Log.h"
 #include "platform/input/Input.h"
 #include "platform/render/Screen.h"
+#include "platform/resources/Resources.h"
 #include "platform/scene/Scene.h"
 #include "platform/scene/World.h"
 #include "platform/time/Scheduler.h"
@@ -31,6 +32,7 @@ std::string_view FramePhaseName(FramePhase phase) {
         case FramePhase::Physics: return "Physics";
         case FramePhase::Update: return "Update";
         case FramePhase::Routines: return "Routines";
+        case FramePhase::Animation: return "Animation";
         case FramePhase::LateUpdate: return "LateUpdate";
         case FramePhase::Draw: return "Draw";
         case FramePhase::EndOfFrame: return "EndOfFrame";
@@ -46,6 +48,7 @@ Engine::Engine(std::unique_ptr<Backend> backend) : _backend(std::move(backend)) 
     Scenes::Reset();
     Scheduler::Get().Reset();
     Scheduler::Get().SetErrorReporter(ReportScheduledError);
+    Resources::UnloadAll();
     detail::ResetTime();
     InputState::Current().Clear();
     Vector2Int size = _backend->ScreenSize();
@@ -56,6 +59,7 @@ Engine::~Engine() {
     for (auto& module : _modules) module->Shutdown();
     Scenes::Reset();  // every object gets its OnDisable and OnDestroy
     Scheduler::Get().Reset();
+    Resources::UnloadAll();
     _modules.clear();
     if (_started) _backend->Stop();
     InputState::Current().Clear();
@@ -95,6 +99,9 @@ void Engine::RunFrame(double unscaledSeconds) {
     _phase = FramePhase::Routines;
     Scheduler::Get().ResumeFrameWaits();
     Scheduler::Get().RunDueCalls();
+
+    _phase = FramePhase::Animation;
+    for (auto& module : _modules) module->Animate();
 
     _phase = FramePhase::LateUpdate;
     LifecycleAccess::ForEachStarted([](Behaviour& b) { LifecycleAccess::OnLateUpdate(b); });

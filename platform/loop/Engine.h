@@ -8,6 +8,7 @@
 //   4. Update         OnUpdate for all
 //   5. Routines       routines waiting for the next frame, a time or a condition resume;
 //                     then scheduled calls (Invoke) that are due
+//   5b. Animation     animators advance by the frame time (engine modules)
 //   6. LateUpdate     OnLateUpdate for all
 //   7. Draw           rendering, UI and the debug overlay (OnDebugGui)
 //   8. EndOfFrame     routines waiting for the end of the frame resume
@@ -29,7 +30,7 @@
 
 namespace engine {
 
-enum class FramePhase { Idle, Input, Start, Physics, Update, Routines, LateUpdate, Draw, EndOfFrame, Destroy, SceneSwitch };
+enum class FramePhase { Idle, Input, Start, Physics, Update, Routines, Animation, LateUpdate, Draw, EndOfFrame, Destroy, SceneSwitch };
 
 std::string_view FramePhaseName(FramePhase phase);
 

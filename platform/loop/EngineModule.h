@@ -11,6 +11,8 @@ public:
     virtual void BeginFrame() {}
     // Inside each physics step, after every OnPhysicsStep: detection and contact hooks.
     virtual void AfterPhysicsStep() {}
+    // After the routine step, before OnLateUpdate: animation advances here.
+    virtual void Animate() {}
     // The drawing step (rendering, UI, the debug overlay).
     virtual void Draw() {}
     // At the very end of the frame, after destroys and scene switches.

@@ -1,0 +1,62 @@
+#pragma once
+// StoredSettings: the device's key-value store. Per key one of a 32-bit int, a float or
+// a text; reading a key with another type than it holds gives the default.
+//
+// The store lives in one SQLite file ("settings.sqlite3") in the data folder, in WAL
+// mode; every set is committed before it returns, so a killed process loses nothing it
+// had stored. Reads are served from memory after the store has been opened. Until Open
+// is called (and after a failure of the disk) values live in memory only.
+//
+// Writes that must land together go into a Batch: either all of them reach the disk or,
+// when the process dies first, none does.
+//
+//   {
+//       StoredSettings::Batch batch;
+//       StoredSettings::SetInt(coinsKey, coins - price);
+//       StoredSettings::SetInt("skin_locked" + id, 0);
+//       batch.Commit();
+//   }   // without Commit (an exception on the way), the batch is rolled back
+
+#include <filesystem>
+#include <string>
+#include <string_view>
+
+namespace engine {
+
+class StoredSettings {
+public:
+    // Opens (creating it when needed) the store in `folder`, which is created with
+    // owner-only permissions. A file that is not a store of ours is moved aside as
+    // "settings.sqlite3.corrupt-<time>" with an error in the log, and a fresh store begins.
+    static void Open(const std::filesystem::path& folder);
+    static void Close();
+    // True while values reach a file (false before Open or after a disk failure).
+    static bool IsPersistent();
+    static std::filesystem::path FilePath();
+
+    static int GetInt(std::string_view key, int defaultValue = 0);
+    static float GetFloat(std::string_view key, float defaultValue = 0.0f);
+    static std::string GetString(std::string_view key, std::string_view defaultValue = {});
+    static void SetInt(std::string_view key, int value);
+    static void SetFloat(std::string_view key, float value);
+    static void SetString(std::string_view key, std::string_view value);
+    static bool HasKey(std::string_view key);
+    static void DeleteKey(std::string_view key);
+    static void DeleteAll();
+
+    class Batch {
+    public:
+        Batch();
+        ~Batch();
+        Batch(const Batch&) = delete;
+        Batch& operator=(const Batch&) = delete;
+        // Makes every write since the batch began durable, as one step. A batch inside
+        // another joins it: only the outermost commit writes.
+        void Commit();
+
+    private:
+        bool _done = false;
+    };
+};
+
+}  // namespace engine
