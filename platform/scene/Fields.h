@@ -84,6 +84,10 @@ public:
         std::size_t _size;
     };
 
+protected:
+    // Puts the reader back at a place it has been before (readers that resolve later).
+    void SetPath(std::string path) { _path = std::move(path); }
+
 private:
     std::string _source;
     std::string _path;

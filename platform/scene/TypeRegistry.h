@@ -15,6 +15,7 @@
 #include <vector>
 
 #include "platform/scene/Fields.h"
+#include "platform/scene/Transform.h"
 
 namespace engine {
 
@@ -24,6 +25,7 @@ struct ComponentType {
     std::string name;
     std::type_index type;
     std::function<std::unique_ptr<Component>()> create;
+    bool isTransform = false;  // a Transform subclass (RectTransform): it replaces the object's transform
     // Reads the fields of `json` into the component (keys in `skip` are left alone).
     std::function<void(const JsonValue& json, Component& target, FieldReader& reader)> read;
     std::function<JsonValue(const Component& source, FieldWriter* writer)> write;
@@ -37,6 +39,7 @@ public:
         static_assert(std::is_base_of_v<Component, T>);
         Add(ComponentType{
             std::move(name), std::type_index(typeid(T)), [] { return std::unique_ptr<Component>(new T()); },
+            std::is_base_of_v<Transform, T>,
             [](const JsonValue& json, Component& target, FieldReader& reader) {
                 FieldsOf<T>().Read(json, static_cast<T&>(target), reader, {"type", "id", "enabled"});
             },

@@ -129,13 +129,15 @@ void LifecycleAccess::DispatchConstructed(SceneObject& root) {
     // activates or deactivates part of the tree meanwhile does not cause double calls.
     struct Walker {
         static void Visit(SceneObject& object) {
+            // Inactive parts are walked too: their flags must be right for a later activation.
             object._activeInHierarchy = object._activeSelf && !object._destroying && ParentActive(object);
-            if (!object._activeInHierarchy) return;
-            for (const auto& ref : SnapshotComponents(object)) {
-                Component* component = ref.Get();
-                if (!component || &component->Owner() != &object) continue;
-                Awaken(*component);
-                if (auto* behaviour = dynamic_cast<Behaviour*>(component)) Sync(*behaviour);
+            if (object._activeInHierarchy) {
+                for (const auto& ref : SnapshotComponents(object)) {
+                    Component* component = ref.Get();
+                    if (!component || &component->Owner() != &object) continue;
+                    Awaken(*component);
+                    if (auto* behaviour = dynamic_cast<Behaviour*>(component)) Sync(*behaviour);
+                }
             }
             for (const auto& ref : SnapshotChildren(object)) {
                 SceneObject* child = ref.Get();

@@ -45,6 +45,7 @@ bool JsonValue::AsBool() const {
 
 std::int64_t JsonValue::AsInteger() const {
     if (auto* i = std::get_if<std::int64_t>(&_data)) return *i;
+    if (!IsNumber()) WrongKind("an integer", *this);
     double d = AsDouble();
     if (std::floor(d) != d || !std::isfinite(d)) WrongKind("an integer", *this);
     return static_cast<std::int64_t>(d);
