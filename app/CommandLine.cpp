@@ -17,6 +17,13 @@ std::optional<int> ParseCommandLine(int argc, char** argv, Options& options) {
     cli.add_option("--width", options.width, "Window width in pixels")->check(CLI::Range(64, 16384));
     cli.add_option("--height", options.height, "Window height in pixels")->check(CLI::Range(64, 16384));
     cli.add_option("--seed", options.seed, "Seed for the random numbers, for a repeatable run");
+    options.contentFolder = TUBE_RUNNER_CONTENT_DIR;
+    cli.add_option("--content", options.contentFolder, "Folder of the game's content (scenes, resources, settings.json)")
+        ->type_name("DIR")
+        ->capture_default_str();
+    cli.add_option("--data-dir", options.dataFolder,
+                   "Folder for the player's stored settings (default: $XDG_DATA_HOME/tube-runner, else ~/.local/share/tube-runner)")
+        ->type_name("DIR");
     try {
         cli.parse(argc, argv);
     } catch (const CLI::ParseError& error) {

@@ -14,6 +14,8 @@ struct Options {
     int width = 540;
     int height = 960;
     std::optional<std::uint64_t> seed;
+    std::string contentFolder;       // the build's content folder unless given
+    std::string dataFolder;          // empty: the desktop's default (see engine::DataFolder)
 };
 
 // Parses the command line. Returns an exit code when the program should stop at once

@@ -2,16 +2,54 @@
 
 #include <cstdio>
 #include <exception>
+#include <filesystem>
 #include <memory>
+#include <optional>
+#include <string>
 
 #include "app/CommandLine.h"
+#include "platform/app/Application.h"
+#include "platform/app/BuildSettings.h"
+#include "platform/app/DataFolder.h"
 #include "platform/core/Errors.h"
 #include "platform/core/Log.h"
 #include "platform/core/Random.h"
 #include "platform/loop/Engine.h"
 #include "platform/loop/HeadlessBackend.h"
+#include "platform/resources/Resources.h"
+#include "platform/storage/StoredSettings.h"
 
 namespace {
+
+// The content folder and the build settings in it. Returns what is wrong, for the user.
+std::optional<std::string> UseContent(const app::Options& options) {
+    std::error_code error;
+    std::filesystem::path folder = std::filesystem::absolute(options.contentFolder, error);
+    if (error || !std::filesystem::is_directory(folder, error))
+        return "the content folder \"" + options.contentFolder + "\" does not exist";
+    engine::Resources::SetContentFolder(folder);
+    try {
+        engine::BuildSettings::SetCurrent(engine::BuildSettings::Read(engine::BuildSettings::FileIn(folder)));
+    } catch (const engine::ContentError& contentError) {
+        return contentError.what();
+    }
+    return std::nullopt;
+}
+
+// The player's data folder and the stored settings in it. A folder that cannot be used
+// is no reason to stop: the store then keeps the settings in memory and says so in the log.
+void UseDataFolder(const app::Options& options) {
+    std::optional<std::filesystem::path> chosen;
+    if (!options.dataFolder.empty()) chosen = options.dataFolder;
+    std::filesystem::path folder = engine::DataFolder::Resolve(chosen);
+    if (folder.empty()) {
+        engine::Log::Error("No data folder: there is no --data-dir, $XDG_DATA_HOME or home folder; settings are kept in memory "
+                           "only and are lost when the game ends");
+        return;
+    }
+    engine::Application::SetPersistentDataPath(folder);
+    engine::StoredSettings::Open(folder);
+}
 
 std::unique_ptr<engine::Backend> MakeBackend(const app::Options& options) {
     engine::HeadlessBackend::Settings settings;
@@ -41,14 +79,24 @@ int main(int argc, char** argv) {
     }
     if (options.seed) engine::Random::Seed(*options.seed);
 
-    // ---- Run
-    try {
-        return RunGame(options);
-    } catch (const engine::ContentError& error) {
-        engine::Log::Error("{0}", error.what());
-        return 1;
-    } catch (const std::exception& error) {
-        engine::Log::Error("tube-runner stopped: {0}", error.what());
+    // ---- Start up
+    if (auto problem = UseContent(options)) {
+        std::fprintf(stderr, "tube-runner: %s\n", problem->c_str());
         return 1;
     }
+    UseDataFolder(options);
+
+    // ---- Run
+    int exitCode = 1;
+    try {
+        exitCode = RunGame(options);
+    } catch (const engine::ContentError& error) {
+        engine::Log::Error("{0}", error.what());
+    } catch (const std::exception& error) {
+        engine::Log::Error("tube-runner stopped: {0}", error.what());
+    }
+
+    // ---- Shut down
+    engine::StoredSettings::Close();
+    return exitCode;
 }

@@ -26,14 +26,20 @@ public:
     static RuntimePlatform Platform();
     // The package identifier of the build (content/settings.json).
     static const std::string& Identifier();
-    // The folder for stored settings and other player data.
+    // The folder for stored settings and other player data (absolute; empty until the
+    // program has chosen it at start).
     static const std::filesystem::path& PersistentDataPath();
+    static void SetPersistentDataPath(std::filesystem::path folder);
 
     // Frames per second the window backend paces to; -1 means as fast as the display allows.
     static int TargetFrameRate();
     static void SetTargetFrameRate(int framesPerSecond);
     // Whether the application is paused (lost focus).
     static bool IsPaused();
+
+    // Forgets what a run changed (recorded addresses, the frame-rate target); a new
+    // engine calls it, so that each run starts from the same state.
+    static void ResetRunState();
 };
 
 }  // namespace engine

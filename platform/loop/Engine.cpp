@@ -1,5 +1,6 @@
 #include "platform/loop/Engine.h"
 
+#include "platform/app/Application.h"
 #include "platform/core/Log.h"
 #include "platform/input/Input.h"
 #include "platform/render/Screen.h"
@@ -51,6 +52,7 @@ Engine::Engine(std::unique_ptr<Backend> backend) : _backend(std::move(backend)) 
     Resources::UnloadAll();
     detail::ResetTime();
     InputState::Current().Clear();
+    Application::ResetRunState();
     Vector2Int size = _backend->ScreenSize();
     Screen::SetSize(size.x, size.y);
 }

@@ -1,26 +1,379 @@
-// A memory-only store; the SQLite-backed one replaces this file.
 #include "platform/storage/StoredSettings.h"
 
+#include <fcntl.h>
+#include <sqlite3.h>
+#include <unistd.h>
+
+#include <bit>
+#include <chrono>
+#include <cmath>
+#include <cstdint>
+#include <ctime>
+#include <limits>
 #include <map>
+#include <memory>
 #include <optional>
 #include <variant>
 #include <vector>
+
+#include "platform/app/DataFolder.h"
+#include "platform/core/Errors.h"
+#include "platform/core/Log.h"
 
 namespace engine {
 namespace {
 
 using Stored = std::variant<int, float, std::string>;
+using Values = std::map<std::string, Stored, std::less<>>;
+
+constexpr const char* FileName = "settings.sqlite3";
+// Written into the database header (PRAGMA application_id) so that a file of ours is told
+// apart from any other SQLite database: the letters "TRst".
+constexpr int ApplicationId = 0x54527374;
+constexpr int SchemaVersion = 1;
+
+constexpr const char* CreateSchema =
+    "CREATE TABLE settings ("
+    " key TEXT PRIMARY KEY NOT NULL,"
+    " type TEXT NOT NULL CHECK (type IN ('int', 'float', 'text')),"
+    " value"  // no declared type, so SQLite never converts what is stored
+    ") WITHOUT ROWID";
+
+// ---- SQLite failures
+
+struct SqliteFailure {
+    int code;
+    std::string message;
+};
+
+// The file is not a store of ours (not a database, damaged, or another program's).
+struct NotOurs {
+    std::string reason;
+};
+
+[[noreturn]] void Fail(sqlite3* db, int code) {
+    throw SqliteFailure{code, db ? sqlite3_errmsg(db) : sqlite3_errstr(code)};
+}
+
+bool MeansNotADatabase(int code) {
+    int primary = code & 0xff;
+    return primary == SQLITE_NOTADB || primary == SQLITE_CORRUPT;
+}
+
+// ---- Statements
+
+class Statement {
+public:
+    Statement(sqlite3* db, const char* sql) : _db(db) {
+        if (int code = sqlite3_prepare_v3(db, sql, -1, SQLITE_PREPARE_PERSISTENT, &_statement, nullptr); code != SQLITE_OK)
+            Fail(db, code);
+    }
+    ~Statement() { sqlite3_finalize(_statement); }
+    Statement(const Statement&) = delete;
+    Statement& operator=(const Statement&) = delete;
+
+    Statement& BindText(int index, std::string_view text) {
+        Check(sqlite3_bind_text(_statement, index, text.data(), static_cast<int>(text.size()), SQLITE_TRANSIENT));
+        return *this;
+    }
+    Statement& BindValue(int index, const Stored& value) {
+        if (auto* i = std::get_if<int>(&value)) Check(sqlite3_bind_int(_statement, index, *i));
+        else if (auto* f = std::get_if<float>(&value)) Check(sqlite3_bind_double(_statement, index, *f));
+        else BindText(index, std::get<std::string>(value));
+        return *this;
+    }
+    // Steps once; true while there is a row to read.
+    bool Step() {
+        int code = sqlite3_step(_statement);
+        if (code == SQLITE_ROW) return true;
+        if (code == SQLITE_DONE) return false;
+        sqlite3_reset(_statement);
+        Fail(_db, code);
+    }
+    // Runs a statement that gives no rows, and makes it ready for the next run.
+    void Run() {
+        Step();
+        Reset();
+    }
+    void Reset() {
+        sqlite3_reset(_statement);
+        sqlite3_clear_bindings(_statement);
+    }
+    sqlite3_stmt* Raw() { return _statement; }
+
+private:
+    void Check(int code) {
+        if (code != SQLITE_OK) Fail(_db, code);
+    }
+    sqlite3* _db;
+    sqlite3_stmt* _statement = nullptr;
+};
+
+std::string ColumnText(sqlite3_stmt* statement, int column) {
+    auto* text = reinterpret_cast<const char*>(sqlite3_column_text(statement, column));
+    return text ? std::string(text, static_cast<std::size_t>(sqlite3_column_bytes(statement, column))) : std::string();
+}
+
+const char* TypeName(const Stored& value) {
+    switch (value.index()) {
+        case 0: return "int";
+        case 1: return "float";
+        default: return "text";
+    }
+}
+
+// ---- The file
+
+// One open settings file: the connection, the statements prepared once for it, and the
+// values it held when it was opened.
+class SettingsFile {
+public:
+    // Opens or creates the store at `path`. Throws NotOurs for a file that is not a store
+    // of ours, SqliteFailure when the disk does not let it be opened.
+    explicit SettingsFile(const std::filesystem::path& path) {
+        // Made here first, owner-only, as the data folder may be readable by others;
+        // SQLite gives its journal files the permissions of the database file.
+        if (int descriptor = ::open(path.c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0600); descriptor >= 0) ::close(descriptor);
+        int flags = SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE;
+        if (int code = sqlite3_open_v2(path.c_str(), &_db, flags, nullptr); code != SQLITE_OK) {
+            SqliteFailure failure{code, _db ? sqlite3_errmsg(_db) : sqlite3_errstr(code)};
+            sqlite3_close_v2(_db);
+            throw failure;
+        }
+        try {
+            sqlite3_extended_result_codes(_db, 1);
+            // A second copy of the game on the same data folder holds the lock only briefly.
+            sqlite3_busy_timeout(_db, 2000);
+            bool fresh = CheckOwnership();
+            if (sqlite3_db_readonly(_db, "main") == 1) throw SqliteFailure{SQLITE_READONLY, "the file is read-only"};
+            Prepare(fresh);
+            _loaded = LoadAll();
+        } catch (...) {
+            Release();
+            throw;
+        }
+    }
+    ~SettingsFile() { Release(); }
+    SettingsFile(const SettingsFile&) = delete;
+    SettingsFile& operator=(const SettingsFile&) = delete;
+
+    Values TakeLoaded() { return std::move(_loaded); }
+
+    void Put(std::string_view key, const Stored& value) {
+        _put->BindText(1, key).BindText(2, TypeName(value)).BindValue(3, value).Run();
+    }
+    void Delete(std::string_view key) { _delete->BindText(1, key).Run(); }
+    void DeleteAll() { _deleteAll->Run(); }
+    // Batches are savepoints: the outermost one is the transaction, and releasing it commits.
+    void BeginBatch() { _savepoint->Run(); }
+    void CommitBatch() { _release->Run(); }
+    void RollBackBatch() {
+        _rollbackTo->Run();
+        _release->Run();
+    }
+
+private:
+    // Tells a store of ours (true when it is new and still empty) from anything else.
+    bool CheckOwnership() {
+        try {
+            int id = QueryInt("PRAGMA application_id");
+            int version = QueryInt("PRAGMA user_version");
+            int objects = QueryInt("SELECT count(*) FROM sqlite_master");
+            if (id == 0 && objects == 0) return true;
+            if (id != ApplicationId) throw NotOurs{"it is a database of another program"};
+            if (version != SchemaVersion) throw NotOurs{"its format version " + std::to_string(version) + " is not known"};
+            if (QueryText("SELECT group_concat(name, ',') FROM pragma_table_info('settings')") != "key,type,value")
+                throw NotOurs{"it has no settings table of the known form"};
+            return false;
+        } catch (const SqliteFailure& failure) {
+            if (MeansNotADatabase(failure.code)) throw NotOurs{"it is not a database"};
+            throw;
+        }
+    }
+
+    void Prepare(bool fresh) {
+        // Nothing is changed before the file is known to be ours: the ownership check only reads.
+        std::string mode = QueryText("PRAGMA journal_mode=WAL");
+        if (mode != "wal") Log::Warning("Stored settings: \"{0}\" cannot use a write-ahead log (journal mode {1})", sqlite3_db_filename(_db, "main"), mode);
+        // In WAL mode a commit is in the operating system's hands once written: a killed
+        // process loses nothing, and a power cut can at worst lose the last commits, never
+        // damage the file. A sync per set would stall frames (the coins are stored per pickup).
+        Execute("PRAGMA synchronous=NORMAL");
+        if (fresh) {
+            Execute("BEGIN");
+            Execute("PRAGMA application_id=" + std::to_string(ApplicationId));
+            Execute("PRAGMA user_version=" + std::to_string(SchemaVersion));
+            Execute(CreateSchema);
+            Execute("COMMIT");
+        }
+        _select = std::make_unique<Statement>(_db, "SELECT key, type, value FROM settings");
+        _put = std::make_unique<Statement>(
+            _db, "INSERT INTO settings (key, type, value) VALUES (?1, ?2, ?3) "
+                 "ON CONFLICT (key) DO UPDATE SET type = excluded.type, value = excluded.value");
+        _delete = std::make_unique<Statement>(_db, "DELETE FROM settings WHERE key = ?1");
+        _deleteAll = std::make_unique<Statement>(_db, "DELETE FROM settings");
+        _savepoint = std::make_unique<Statement>(_db, "SAVEPOINT batch");
+        _release = std::make_unique<Statement>(_db, "RELEASE batch");
+        _rollbackTo = std::make_unique<Statement>(_db, "ROLLBACK TO batch");
+    }
+
+    Values LoadAll() {
+        Values values;
+        sqlite3_stmt* row = _select->Raw();
+        try {
+            while (_select->Step()) {
+                std::string key = ColumnText(row, 0);
+                std::string type = ColumnText(row, 1);
+                if (auto value = ReadValue(row, type)) values.insert_or_assign(std::move(key), std::move(*value));
+                else Log::Warning("Stored settings: the key \"{0}\" holds no valid {1} and is left out", key, type);
+            }
+        } catch (const SqliteFailure& failure) {
+            _select->Reset();
+            if (MeansNotADatabase(failure.code)) throw NotOurs{"it is damaged (" + failure.message + ")"};
+            throw;
+        }
+        _select->Reset();
+        return values;
+    }
+
+    static std::optional<Stored> ReadValue(sqlite3_stmt* row, const std::string& type) {
+        int kind = sqlite3_column_type(row, 2);
+        if (type == "int" && kind == SQLITE_INTEGER) {
+            sqlite3_int64 value = sqlite3_column_int64(row, 2);
+            if (value < std::numeric_limits<int>::min() || value > std::numeric_limits<int>::max()) return std::nullopt;
+            return Stored(static_cast<int>(value));
+        }
+        if (type == "float" && (kind == SQLITE_FLOAT || kind == SQLITE_INTEGER))
+            return Stored(static_cast<float>(sqlite3_column_double(row, 2)));
+        // SQLite keeps no NaN: binding one stores NULL, so NULL reads back as NaN.
+        if (type == "float" && kind == SQLITE_NULL) return Stored(std::numeric_limits<float>::quiet_NaN());
+        if (type == "text" && kind == SQLITE_TEXT) return Stored(ColumnText(row, 2));
+        return std::nullopt;
+    }
+
+    int QueryInt(const char* sql) {
+        Statement statement(_db, sql);
+        statement.Step();
+        return sqlite3_column_int(statement.Raw(), 0);
+    }
+    std::string QueryText(const char* sql) {
+        Statement statement(_db, sql);
+        return statement.Step() ? ColumnText(statement.Raw(), 0) : std::string();
+    }
+    void Execute(const std::string& sql) {
+        if (int code = sqlite3_exec(_db, sql.c_str(), nullptr, nullptr, nullptr); code != SQLITE_OK) Fail(_db, code);
+    }
+
+    void Release() {
+        // Statements first: a connection with live statements does not close.
+        _select.reset();
+        _put.reset();
+        _delete.reset();
+        _deleteAll.reset();
+        _savepoint.reset();
+        _release.reset();
+        _rollbackTo.reset();
+        sqlite3_close_v2(_db);  // an open transaction is rolled back
+        _db = nullptr;
+    }
+
+    sqlite3* _db = nullptr;
+    std::unique_ptr<Statement> _select, _put, _delete, _deleteAll, _savepoint, _release, _rollbackTo;
+    Values _loaded;
+};
+
+// ---- The store
 
 struct Store {
-    std::map<std::string, Stored, std::less<>> values;
+    Values values;
+    std::unique_ptr<SettingsFile> file;  // null: memory only
+    std::filesystem::path filePath;
     int batchDepth = 0;
-    // Values before the outermost batch touched them (nullopt: the key was absent).
+    // Values before a batch touched them (nullopt: the key was absent), oldest first.
     std::vector<std::pair<std::string, std::optional<Stored>>> undo;
 };
 
 Store& TheStore() {
     static Store store;
     return store;
+}
+
+// A sortable UTC time text with milliseconds, such as "20240303-090507-123".
+std::string TimeText() {
+    auto now = std::chrono::system_clock::now();
+    std::time_t seconds = std::chrono::system_clock::to_time_t(now);
+    auto millis = std::chrono::duration_cast<std::chrono::milliseconds>(now.time_since_epoch()).count() % 1000;
+    std::tm utc{};
+    gmtime_r(&seconds, &utc);
+    char text[32];
+    std::strftime(text, sizeof text, "%Y%m%d-%H%M%S", &utc);
+    return fmt::format("{0}-{1:03}", text, millis);
+}
+
+// Moves a file that is not ours out of the way, together with its journal files, so that
+// nothing of it is lost. Returns the new name, or empty when it could not be moved.
+std::filesystem::path MoveAside(const std::filesystem::path& file) {
+    std::error_code error;
+    std::string base = file.string() + ".corrupt-" + TimeText();
+    std::filesystem::path target = base;
+    for (int n = 1; std::filesystem::exists(target, error); ++n) target = base + "-" + std::to_string(n);
+    std::filesystem::rename(file, target, error);
+    if (error) {
+        Log::Error("Stored settings: \"{0}\" cannot be moved aside ({1})", file.string(), error.message());
+        return {};
+    }
+    // SQLite finds a database's journals by name ("<file>-wal"), so they move with it.
+    for (const char* suffix : {"-wal", "-shm", "-journal"}) {
+        std::filesystem::path journal = file.string() + suffix;
+        if (std::filesystem::exists(journal, error)) std::filesystem::rename(journal, target.string() + suffix, error);
+    }
+    return target;
+}
+
+void LogMemoryOnly(const std::filesystem::path& file, std::string_view what, std::string_view reason) {
+    Log::Error("Stored settings: cannot {0} \"{1}\" ({2}); settings are kept in memory only from now on and are lost when the game ends",
+               what, file.string(), reason);
+}
+
+std::unique_ptr<SettingsFile> OpenFile(const std::filesystem::path& path) {
+    try {
+        return std::make_unique<SettingsFile>(path);
+    } catch (const NotOurs& notOurs) {
+        std::filesystem::path aside = MoveAside(path);
+        if (aside.empty()) {
+            LogMemoryOnly(path, "use", notOurs.reason);
+            return nullptr;
+        }
+        Log::Error("Stored settings: \"{0}\" is not a settings store of this game ({1}); it was moved aside as \"{2}\", and a fresh store begins",
+                   path.string(), notOurs.reason, aside.string());
+    } catch (const SqliteFailure& failure) {
+        LogMemoryOnly(path, "open", failure.message);
+        return nullptr;
+    }
+    try {
+        return std::make_unique<SettingsFile>(path);
+    } catch (const NotOurs& notOurs) {
+        LogMemoryOnly(path, "start a fresh store in", notOurs.reason);
+    } catch (const SqliteFailure& failure) {
+        LogMemoryOnly(path, "start a fresh store in", failure.message);
+    }
+    return nullptr;
+}
+
+// Applies a write to the file, if there is one. A failing disk turns the store into a
+// memory-only one; the value is already in memory, so the game goes on with it.
+// `action` and `key` name what failed, for the log.
+template <class Write>
+void Persist(std::string_view action, std::string_view key, Write&& write) {
+    Store& store = TheStore();
+    if (!store.file) return;
+    try {
+        write(*store.file);
+    } catch (const SqliteFailure& failure) {
+        store.file.reset();
+        std::string what = key.empty() ? std::string(action) : fmt::format("{0} (key \"{1}\") in", action, key);
+        LogMemoryOnly(store.filePath, what, failure.message);
+    }
 }
 
 void Remember(std::string_view key) {
@@ -30,26 +383,60 @@ void Remember(std::string_view key) {
     store.undo.emplace_back(std::string(key), found == store.values.end() ? std::nullopt : std::optional<Stored>(found->second));
 }
 
+bool SameValue(const Stored& a, const Stored& b) {
+    if (a.index() != b.index()) return false;
+    // Floats compare by their bits, so that NaN and -0 are the values they are.
+    if (auto* f = std::get_if<float>(&a)) return std::bit_cast<std::uint32_t>(*f) == std::bit_cast<std::uint32_t>(std::get<float>(b));
+    return a == b;
+}
+
 template <class T>
 T Get(std::string_view key, T fallback) {
-    Store& store = TheStore();
-    auto found = store.values.find(key);
-    if (found == store.values.end()) return fallback;
+    const Values& values = TheStore().values;
+    auto found = values.find(key);
+    if (found == values.end()) return fallback;
     if (auto* value = std::get_if<T>(&found->second)) return *value;
     return fallback;
 }
 
 void Put(std::string_view key, Stored value) {
+    Store& store = TheStore();
+    auto found = store.values.find(key);
+    if (found != store.values.end() && SameValue(found->second, value)) return;
     Remember(key);
-    TheStore().values.insert_or_assign(std::string(key), std::move(value));
+    Persist("write", key, [&](SettingsFile& file) { file.Put(key, value); });
+    store.values.insert_or_assign(std::string(key), std::move(value));
 }
 
 }  // namespace
 
-void StoredSettings::Open(const std::filesystem::path&) {}
-void StoredSettings::Close() {}
-bool StoredSettings::IsPersistent() { return false; }
-std::filesystem::path StoredSettings::FilePath() { return {}; }
+// ---- Opening and closing
+
+void StoredSettings::Open(const std::filesystem::path& folder) {
+    Store& store = TheStore();
+    if (store.batchDepth > 0) throw InvalidOperationError("Stored settings cannot be opened while a batch is open.");
+    Close();
+    store.filePath = folder / FileName;
+    if (std::error_code error = DataFolder::Create(folder)) {
+        Log::Error("Stored settings: the data folder \"{0}\" cannot be created ({1}); settings are kept in memory only and are lost when the game ends",
+                   folder.string(), error.message());
+        return;
+    }
+    store.file = OpenFile(store.filePath);
+    if (store.file) store.values = store.file->TakeLoaded();
+}
+
+void StoredSettings::Close() {
+    Store& store = TheStore();
+    if (store.batchDepth > 0) throw InvalidOperationError("Stored settings cannot be closed while a batch is open.");
+    store.file.reset();
+    store.filePath.clear();
+}
+
+bool StoredSettings::IsPersistent() { return TheStore().file != nullptr; }
+std::filesystem::path StoredSettings::FilePath() { return TheStore().filePath; }
+
+// ---- Values
 
 int StoredSettings::GetInt(std::string_view key, int defaultValue) { return Get<int>(key, defaultValue); }
 float StoredSettings::GetFloat(std::string_view key, float defaultValue) { return Get<float>(key, defaultValue); }
@@ -60,29 +447,53 @@ void StoredSettings::SetInt(std::string_view key, int value) { Put(key, value); 
 void StoredSettings::SetFloat(std::string_view key, float value) { Put(key, value); }
 void StoredSettings::SetString(std::string_view key, std::string_view value) { Put(key, std::string(value)); }
 bool StoredSettings::HasKey(std::string_view key) { return TheStore().values.contains(key); }
+
 void StoredSettings::DeleteKey(std::string_view key) {
+    Store& store = TheStore();
+    auto found = store.values.find(key);
+    if (found == store.values.end()) return;
     Remember(key);
-    auto& values = TheStore().values;
-    if (auto found = values.find(key); found != values.end()) values.erase(found);
-}
-void StoredSettings::DeleteAll() {
-    for (const auto& [key, value] : TheStore().values) Remember(key);
-    TheStore().values.clear();
+    Persist("delete", key, [&](SettingsFile& file) { file.Delete(key); });
+    store.values.erase(found);
 }
 
-StoredSettings::Batch::Batch() { ++TheStore().batchDepth; }
+void StoredSettings::DeleteAll() {
+    Store& store = TheStore();
+    if (store.values.empty()) return;
+    for (const auto& [key, value] : store.values) Remember(key);
+    Persist("delete every key in", {}, [](SettingsFile& file) { file.DeleteAll(); });
+    store.values.clear();
+}
+
+// ---- Batches
+
+StoredSettings::Batch::Batch() {
+    Store& store = TheStore();
+    _undoMark = store.undo.size();
+    _level = ++store.batchDepth;
+    Persist("begin a batch in", {}, [](SettingsFile& file) { file.BeginBatch(); });
+}
 
 StoredSettings::Batch::~Batch() {
     Store& store = TheStore();
-    if (!_done && store.batchDepth == 1) {
-        for (auto it = store.undo.rbegin(); it != store.undo.rend(); ++it) {
-            if (it->second) store.values.insert_or_assign(it->first, *it->second);
-            else store.values.erase(it->first);
+    if (_level != store.batchDepth)
+        Log::Error("Stored settings: batches must end in the reverse order of their start (batch {0} ended inside batch {1})", _level, store.batchDepth);
+    if (!_done) {
+        for (std::size_t i = store.undo.size(); i > _undoMark; --i) {
+            auto& [key, before] = store.undo[i - 1];
+            if (before) store.values.insert_or_assign(key, std::move(*before));
+            else if (auto found = store.values.find(key); found != store.values.end()) store.values.erase(found);
         }
+        store.undo.resize(std::min(store.undo.size(), _undoMark));
+        Persist("roll back a batch in", {}, [](SettingsFile& file) { file.RollBackBatch(); });
     }
     if (--store.batchDepth == 0) store.undo.clear();
 }
 
-void StoredSettings::Batch::Commit() { _done = true; }
+void StoredSettings::Batch::Commit() {
+    if (_done) return;
+    _done = true;
+    Persist("commit a batch to", {}, [](SettingsFile& file) { file.CommitBatch(); });
+}
 
 }  // namespace engine

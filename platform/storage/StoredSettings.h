@@ -17,6 +17,7 @@
 //       batch.Commit();
 //   }   // without Commit (an exception on the way), the batch is rolled back
 
+#include <cstddef>
 #include <filesystem>
 #include <string>
 #include <string_view>
@@ -28,10 +29,16 @@ public:
     // Opens (creating it when needed) the store in `folder`, which is created with
     // owner-only permissions. A file that is not a store of ours is moved aside as
     // "settings.sqlite3.corrupt-<time>" with an error in the log, and a fresh store begins.
+    // Once open, the values are those of the file; what was held in memory before is
+    // dropped. When the folder or the file cannot be used, an error is logged and the
+    // values in memory stay as they are. Not allowed inside a batch.
     static void Open(const std::filesystem::path& folder);
+    // Lets go of the file; the values stay readable and later sets stay in memory. Not
+    // allowed inside a batch.
     static void Close();
     // True while values reach a file (false before Open or after a disk failure).
     static bool IsPersistent();
+    // The file named by the last Open (empty before it and after Close).
     static std::filesystem::path FilePath();
 
     static int GetInt(std::string_view key, int defaultValue = 0);
@@ -56,6 +63,8 @@ public:
 
     private:
         bool _done = false;
+        int _level = 0;              // 1 for the outermost batch
+        std::size_t _undoMark = 0;   // where this batch's memory undo begins
     };
 };
 

@@ -1,50 +1,121 @@
 // The program as a user starts it.
 
 #include <gmock/gmock.h>
-
-#include <array>
-#include <cstdio>
-#include <string>
+#include <sys/stat.h>
 #include <sys/wait.h>
 
+#include <algorithm>
+#include <array>
+#include <cstdio>
+#include <fstream>
+#include <string>
+
+#include "tests/support/TemporaryFolder.h"
+
+using testing::HasSubstr;
+
 namespace {
+
+namespace fs = std::filesystem;
 
 struct Result {
     int exitCode;
     std::string output;
 };
 
-Result RunProgram(const std::string& arguments) {
-    std::string command = std::string(TUBE_RUNNER_BINARY) + " " + arguments + " 2>&1";
-    FILE* pipe = popen(command.c_str(), "r");
-    std::string output;
-    std::array<char, 512> buffer{};
-    while (pipe && fgets(buffer.data(), buffer.size(), pipe)) output += buffer.data();
-    int status = pipe ? pclose(pipe) : -1;
-    return {WIFEXITED(status) ? WEXITSTATUS(status) : -1, output};
-}
+class CommandLineTest : public testing::Test {
+protected:
+    // Runs the program with a home and data home of this test's own, never the user's.
+    Result RunProgram(const std::string& arguments) {
+        std::string command = "env HOME='" + (home / "home").string() + "' XDG_DATA_HOME='" + DataHome().string() + "' " +
+                              TUBE_RUNNER_BINARY + " " + arguments + " 2>&1";
+        FILE* pipe = popen(command.c_str(), "r");
+        std::string output;
+        std::array<char, 512> buffer{};
+        while (pipe && fgets(buffer.data(), buffer.size(), pipe)) output += buffer.data();
+        int status = pipe ? pclose(pipe) : -1;
+        return {WIFEXITED(status) ? WEXITSTATUS(status) : -1, output};
+    }
+    fs::path DataHome() const { return home / "data-home"; }
 
-TEST(CommandLineTest, HeadlessRunOfSomeFramesExitsCleanly) {
+    testing_support::TemporaryFolder home;
+};
+
+std::size_t LineCount(const std::string& text) { return static_cast<std::size_t>(std::count(text.begin(), text.end(), '\n')); }
+
+TEST_F(CommandLineTest, HeadlessRunOfSomeFramesExitsCleanly) {
     Result result = RunProgram("--headless --frames 60");
     EXPECT_EQ(result.exitCode, 0) << result.output;
+    // Without --data-dir the store goes to $XDG_DATA_HOME/tube-runner.
+    EXPECT_TRUE(fs::is_regular_file(DataHome() / "tube-runner" / "settings.sqlite3")) << result.output;
 }
 
-TEST(CommandLineTest, HelpAndVersion) {
+TEST_F(CommandLineTest, HelpAndVersion) {
     Result help = RunProgram("--help");
     EXPECT_EQ(help.exitCode, 0);
-    EXPECT_THAT(help.output, testing::HasSubstr("--headless"));
+    EXPECT_THAT(help.output, HasSubstr("--headless"));
+    EXPECT_THAT(help.output, HasSubstr("--content"));
+    EXPECT_THAT(help.output, HasSubstr("--data-dir"));
     Result version = RunProgram("--version");
     EXPECT_EQ(version.exitCode, 0);
-    EXPECT_THAT(version.output, testing::HasSubstr("tube-runner 1.0"));
+    EXPECT_THAT(version.output, HasSubstr("tube-runner 1.0"));
 }
 
-TEST(CommandLineTest, ABadOptionIsRefusedWithAMessage) {
+TEST_F(CommandLineTest, ABadOptionIsRefusedWithAMessage) {
     Result result = RunProgram("--headless --frames -3");
     EXPECT_NE(result.exitCode, 0);
-    EXPECT_THAT(result.output, testing::HasSubstr("--frames"));
+    EXPECT_THAT(result.output, HasSubstr("--frames"));
     Result unknown = RunProgram("--no-such-option");
     EXPECT_NE(unknown.exitCode, 0);
-    EXPECT_THAT(unknown.output, testing::HasSubstr("no-such-option"));
+    EXPECT_THAT(unknown.output, HasSubstr("no-such-option"));
+}
+
+TEST_F(CommandLineTest, ContentThatCannotBeUsedStopsTheProgramWithOneClearLine) {
+    struct Case {
+        const char* name;
+        const char* settings;  // null: no settings.json
+        const char* folder;
+        const char* expected;
+    };
+    const Case cases[] = {
+        {"a content folder that does not exist", nullptr, "missing", "content folder"},
+        {"no settings.json", nullptr, "content", "settings.json"},
+        {"broken JSON", "{ \"packageIdentifier\": ", "content", "settings.json"},
+        {"a missing key", "{ \"packageIdentifier\": \"org.example.game\" }", "content", "\"iosAppStorePrefix\""},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        fs::remove_all(home / "content");
+        fs::create_directory(home / "content");
+        if (c.settings) std::ofstream(home / "content" / "settings.json") << c.settings;
+        fs::path folder = home / c.folder;
+
+        Result result = RunProgram("--headless --frames 1 --content '" + folder.string() + "'");
+        EXPECT_NE(result.exitCode, 0);
+        EXPECT_EQ(LineCount(result.output), 1u) << result.output;
+        EXPECT_THAT(result.output, HasSubstr(folder.string()));
+        EXPECT_THAT(result.output, HasSubstr(c.expected));
+    }
+}
+
+TEST_F(CommandLineTest, TheStoreIsMadeInTheDataFolderGiven) {
+    fs::path data = home / "saves" / "runner";
+    Result result = RunProgram("--headless --frames 5 --data-dir '" + data.string() + "'");
+    EXPECT_EQ(result.exitCode, 0) << result.output;
+    EXPECT_TRUE(fs::is_regular_file(data / "settings.sqlite3"));
+    struct stat info {};
+    stat(data.c_str(), &info);
+    EXPECT_EQ(info.st_mode & 0777, 0700u);
+    EXPECT_FALSE(fs::exists(DataHome()));
+}
+
+TEST_F(CommandLineTest, ADataFolderThatCannotBeMadeLeavesTheGameRunningInMemory) {
+    std::ofstream(home / "file") << "x";
+    fs::path data = home / "file" / "data";
+    Result result = RunProgram("--headless --frames 5 --data-dir '" + data.string() + "'");
+    EXPECT_EQ(result.exitCode, 0) << result.output;
+    EXPECT_THAT(result.output, HasSubstr(data.string()));
+    EXPECT_THAT(result.output, HasSubstr("memory only"));
 }
 
 }  // namespace

@@ -1,0 +1,121 @@
+#include "platform/app/Application.h"
+
+#include <fcntl.h>
+#include <spawn.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <cctype>
+#include <cerrno>
+#include <cstring>
+#include <string_view>
+#include <thread>
+
+#include "platform/app/BuildSettings.h"
+#include "platform/core/Log.h"
+#include "platform/loop/Engine.h"
+
+namespace engine {
+namespace {
+
+struct ApplicationState {
+    std::vector<std::string> openedUrls;
+    std::filesystem::path persistentDataPath;
+    int targetFrameRate = -1;
+};
+
+ApplicationState& State() {
+    static ApplicationState state;
+    return state;
+}
+
+// Only addresses for a browser or a store app are handed on: anything else (file:,
+// javascript:, a program's own scheme) could make the desktop open or run local things.
+bool HasOpenableScheme(std::string_view url) {
+    std::size_t colon = url.find(':');
+    if (colon == std::string_view::npos) return false;
+    std::string scheme;
+    for (char c : url.substr(0, colon)) scheme += static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+    if (scheme != "http" && scheme != "https" && scheme != "market") return false;
+    if (colon + 1 == url.size()) return false;
+    // A real address is encoded; spaces and control characters mean a text that is not one.
+    for (char c : url)
+        if (std::iscntrl(static_cast<unsigned char>(c)) || c == ' ') return false;
+    return true;
+}
+
+// Starts the desktop's opener with the address as its one argument (no shell is
+// involved), and reaps it in the background so that no zombie is left behind.
+bool StartOpener(const std::string& url) {
+    posix_spawn_file_actions_t actions;
+    posix_spawn_file_actions_init(&actions);
+    posix_spawn_file_actions_addopen(&actions, STDIN_FILENO, "/dev/null", O_RDONLY, 0);
+    std::string program = "xdg-open";
+    char* argv[] = {program.data(), const_cast<char*>(url.c_str()), nullptr};
+    pid_t child = 0;
+    int error = posix_spawnp(&child, program.c_str(), &actions, nullptr, argv, environ);
+    posix_spawn_file_actions_destroy(&actions);
+    if (error != 0) {
+        Log::Error("Cannot open \"{0}\": {1} could not be started ({2})", url, program, std::strerror(error));
+        return false;
+    }
+    std::thread([child] {
+        int status = 0;
+        while (waitpid(child, &status, 0) < 0 && errno == EINTR) {}
+    }).detach();
+    return true;
+}
+
+}  // namespace
+
+void Application::Quit() {
+    if (Engine::Exists()) Engine::Current().RequestQuit();
+}
+
+bool Application::OpenUrl(const std::string& url) {
+    if (!HasOpenableScheme(url)) {
+        Log::Warning("Refused to open \"{0}\": only http, https and market addresses are opened", url);
+        return false;
+    }
+    if (Engine::Exists() && Engine::Current().GetBackend().Headless()) {
+        State().openedUrls.push_back(url);
+        return true;
+    }
+    return StartOpener(url);
+}
+
+const std::vector<std::string>& Application::OpenedUrls() { return State().openedUrls; }
+
+const std::string& Application::Version() {
+    static const std::string version = TUBE_RUNNER_VERSION;
+    return version;
+}
+
+RuntimePlatform Application::Platform() {
+#if defined(__ANDROID__)
+    return RuntimePlatform::Android;
+#elif defined(__APPLE__)
+    return RuntimePlatform::OSXPlayer;
+#elif defined(_WIN32)
+    return RuntimePlatform::WindowsPlayer;
+#else
+    return RuntimePlatform::LinuxPlayer;
+#endif
+}
+
+const std::string& Application::Identifier() { return BuildSettings::Current().packageIdentifier; }
+
+const std::filesystem::path& Application::PersistentDataPath() { return State().persistentDataPath; }
+void Application::SetPersistentDataPath(std::filesystem::path folder) { State().persistentDataPath = std::move(folder); }
+
+int Application::TargetFrameRate() { return State().targetFrameRate; }
+void Application::SetTargetFrameRate(int framesPerSecond) { State().targetFrameRate = framesPerSecond; }
+
+bool Application::IsPaused() { return Engine::Exists() && Engine::Current().Paused(); }
+
+void Application::ResetRunState() {
+    State().openedUrls.clear();
+    State().targetFrameRate = -1;
+}
+
+}  // namespace engine

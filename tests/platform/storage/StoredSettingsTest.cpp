@@ -1,0 +1,460 @@
+// The stored settings: values that survive the program, one type per key, batches that
+// land as one step, and a store that never takes the game down with it (a damaged or
+// foreign file, a full disk, a killed process).
+
+#include <gmock/gmock.h>
+#include <signal.h>
+#include <sqlite3.h>
+#include <sys/resource.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <bit>
+#include <cmath>
+#include <cstdint>
+#include <fstream>
+#include <iterator>
+#include <limits>
+#include <stdexcept>
+#include <string>
+#include <vector>
+
+#include "platform/core/Errors.h"
+#include "platform/storage/StoredSettings.h"
+#include "tests/support/HeadlessFixture.h"
+#include "tests/support/TemporaryFolder.h"
+
+using engine::StoredSettings;
+using testing::HasSubstr;
+
+namespace {
+
+namespace fs = std::filesystem;
+
+class StoredSettingsTest : public testing_support::HeadlessTest {
+protected:
+    void SetUp() override {
+        HeadlessTest::SetUp();
+        ForgetEverything();
+        StoredSettings::Open(folder.Path());
+        ASSERT_TRUE(StoredSettings::IsPersistent());
+    }
+    void TearDown() override {
+        ForgetEverything();
+        HeadlessTest::TearDown();
+    }
+    // Leaves the global store closed and empty (DeleteAll after Close reaches no file).
+    static void ForgetEverything() {
+        StoredSettings::Close();
+        StoredSettings::DeleteAll();
+    }
+    // Reads everything back from the file, as a restart of the program would.
+    void Reopen() {
+        ForgetEverything();
+        StoredSettings::Open(folder.Path());
+    }
+    fs::path StoreFile() const { return folder / "settings.sqlite3"; }
+    std::vector<fs::path> FilesNamedLike(const std::string& fragment) const {
+        std::vector<fs::path> found;
+        for (const auto& entry : fs::directory_iterator(folder.Path()))
+            if (entry.path().filename().string().find(fragment) != std::string::npos) found.push_back(entry.path());
+        return found;
+    }
+
+    testing_support::TemporaryFolder folder;
+};
+
+std::uint32_t Bits(float value) { return std::bit_cast<std::uint32_t>(value); }
+
+std::string ReadBytes(const fs::path& file) {
+    std::ifstream in(file, std::ios::binary);
+    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+}
+
+void WriteBytes(const fs::path& file, const std::string& bytes) {
+    std::ofstream(file, std::ios::binary | std::ios::trunc) << bytes;
+}
+
+// A database as another program would leave it.
+void MakeDatabase(const fs::path& file, const std::string& sql) {
+    sqlite3* db = nullptr;
+    ASSERT_EQ(sqlite3_open(file.c_str(), &db), SQLITE_OK);
+    ASSERT_EQ(sqlite3_exec(db, sql.c_str(), nullptr, nullptr, nullptr), SQLITE_OK) << sqlite3_errmsg(db);
+    sqlite3_close(db);
+}
+
+// ---- Values and their types
+
+TEST_F(StoredSettingsTest, ValuesSurviveARestartOfTheProgramExactly) {
+    const std::string textWithNul("a\0b", 3);
+    StoredSettings::SetInt("BEST_SCORE", 42);
+    StoredSettings::SetInt("min", std::numeric_limits<int>::min());
+    StoredSettings::SetInt("max", std::numeric_limits<int>::max());
+    StoredSettings::SetFloat("volume", 0.1f);
+    StoredSettings::SetFloat("negativeZero", -0.0f);
+    StoredSettings::SetFloat("infinity", std::numeric_limits<float>::infinity());
+    StoredSettings::SetFloat("nan", std::numeric_limits<float>::quiet_NaN());
+    StoredSettings::SetString("SelectedSkinPlayer", "ninja");
+    StoredSettings::SetString("empty", "");
+    StoredSettings::SetString("unicode ключ", "Grüße ✓");
+    StoredSettings::SetString("nul", textWithNul);
+
+    Reopen();
+    RestartEngine();
+
+    EXPECT_TRUE(StoredSettings::IsPersistent());
+    EXPECT_EQ(StoredSettings::FilePath(), StoreFile());
+    EXPECT_EQ(StoredSettings::GetInt("BEST_SCORE"), 42);
+    EXPECT_EQ(StoredSettings::GetInt("min"), std::numeric_limits<int>::min());
+    EXPECT_EQ(StoredSettings::GetInt("max"), std::numeric_limits<int>::max());
+    EXPECT_EQ(Bits(StoredSettings::GetFloat("volume")), Bits(0.1f));
+    EXPECT_EQ(Bits(StoredSettings::GetFloat("negativeZero")), Bits(-0.0f));
+    EXPECT_EQ(StoredSettings::GetFloat("infinity"), std::numeric_limits<float>::infinity());
+    EXPECT_TRUE(std::isnan(StoredSettings::GetFloat("nan", 1.0f)));
+    EXPECT_EQ(StoredSettings::GetString("SelectedSkinPlayer"), "ninja");
+    EXPECT_TRUE(StoredSettings::HasKey("empty"));
+    EXPECT_EQ(StoredSettings::GetString("empty", "default"), "");
+    EXPECT_EQ(StoredSettings::GetString("unicode ключ"), "Grüße ✓");
+    EXPECT_EQ(StoredSettings::GetString("nul"), textWithNul);
+    EXPECT_EQ(ErrorCount(), 0u);
+}
+
+TEST_F(StoredSettingsTest, EachKeyHoldsOneTypeAndReadsOfAnotherTypeGiveTheDefault) {
+    StoredSettings::SetInt("k", 3);
+    EXPECT_EQ(StoredSettings::GetFloat("k", 2.5f), 2.5f);
+    EXPECT_EQ(StoredSettings::GetString("k", "none"), "none");
+    StoredSettings::SetString("k", "3");  // the key changes its type
+    EXPECT_EQ(StoredSettings::GetInt("k", -1), -1);
+    StoredSettings::SetFloat("f", 3.0f);
+
+    Reopen();
+    EXPECT_EQ(StoredSettings::GetString("k"), "3");
+    EXPECT_EQ(StoredSettings::GetInt("k", -1), -1);
+    EXPECT_EQ(StoredSettings::GetInt("f", -1), -1);  // a float is not read as an int, even a whole one
+    EXPECT_EQ(StoredSettings::GetFloat("f"), 3.0f);
+    EXPECT_FALSE(StoredSettings::HasKey("missing"));
+    EXPECT_EQ(StoredSettings::GetInt("missing", 7), 7);
+}
+
+TEST_F(StoredSettingsTest, DeletingReachesTheFile) {
+    StoredSettings::SetInt("a", 1);
+    StoredSettings::SetInt("b", 2);
+    StoredSettings::DeleteKey("a");
+    StoredSettings::DeleteKey("never there");
+    Reopen();
+    EXPECT_FALSE(StoredSettings::HasKey("a"));
+    EXPECT_TRUE(StoredSettings::HasKey("b"));
+
+    StoredSettings::DeleteAll();
+    StoredSettings::SetInt("after", 3);
+    Reopen();
+    EXPECT_FALSE(StoredSettings::HasKey("b"));
+    EXPECT_EQ(StoredSettings::GetInt("after"), 3);
+}
+
+TEST_F(StoredSettingsTest, BeforeOpenAndAfterCloseValuesLiveInMemoryOnly) {
+    StoredSettings::SetInt("kept", 1);
+    StoredSettings::Close();
+    EXPECT_FALSE(StoredSettings::IsPersistent());
+    EXPECT_TRUE(StoredSettings::FilePath().empty());
+    EXPECT_EQ(StoredSettings::GetInt("kept"), 1);  // still readable after Close
+    StoredSettings::SetInt("memoryOnly", 2);
+    EXPECT_EQ(StoredSettings::GetInt("memoryOnly"), 2);
+
+    StoredSettings::Open(folder.Path());  // the file's values replace those in memory
+    EXPECT_EQ(StoredSettings::GetInt("kept"), 1);
+    EXPECT_FALSE(StoredSettings::HasKey("memoryOnly"));
+}
+
+// ---- Batches
+
+TEST_F(StoredSettingsTest, ACommittedBatchLandsAsOneStep) {
+    StoredSettings::SetInt("COINS", 100);
+    StoredSettings::SetInt("skin_lockedninja", 1);
+    {
+        StoredSettings::Batch purchase;
+        StoredSettings::SetInt("COINS", 100 - 30);
+        StoredSettings::SetInt("skin_lockedninja", 0);
+        {
+            StoredSettings::Batch inner;  // joins the outer batch
+            StoredSettings::SetString("SelectedSkinPlayer", "ninja");
+            inner.Commit();
+        }
+        purchase.Commit();
+    }
+    Reopen();
+    EXPECT_EQ(StoredSettings::GetInt("COINS"), 70);
+    EXPECT_EQ(StoredSettings::GetInt("skin_lockedninja", 1), 0);
+    EXPECT_EQ(StoredSettings::GetString("SelectedSkinPlayer"), "ninja");
+}
+
+TEST_F(StoredSettingsTest, ABatchEndedWithoutCommitRollsBackMemoryAndFile) {
+    StoredSettings::SetInt("COINS", 100);
+    StoredSettings::SetString("gone", "here");
+    try {
+        StoredSettings::Batch purchase;
+        StoredSettings::SetInt("COINS", 70);
+        StoredSettings::SetInt("COINS", 40);
+        StoredSettings::SetInt("new", 1);
+        StoredSettings::DeleteKey("gone");
+        throw std::runtime_error("the purchase failed half way");
+    } catch (const std::runtime_error&) {
+    }
+    EXPECT_EQ(StoredSettings::GetInt("COINS"), 100);
+    EXPECT_FALSE(StoredSettings::HasKey("new"));
+    EXPECT_EQ(StoredSettings::GetString("gone"), "here");
+
+    {
+        StoredSettings::Batch everything;
+        StoredSettings::DeleteAll();
+    }
+    EXPECT_EQ(StoredSettings::GetInt("COINS"), 100);
+
+    Reopen();
+    EXPECT_EQ(StoredSettings::GetInt("COINS"), 100);
+    EXPECT_FALSE(StoredSettings::HasKey("new"));
+    EXPECT_EQ(StoredSettings::GetString("gone"), "here");
+}
+
+TEST_F(StoredSettingsTest, AnInnerBatchRolledBackUndoesOnlyItsOwnWrites) {
+    {
+        StoredSettings::Batch outer;
+        StoredSettings::SetInt("outer", 1);
+        {
+            StoredSettings::Batch inner;
+            StoredSettings::SetInt("inner", 2);
+            StoredSettings::SetInt("outer", 3);
+        }
+        EXPECT_EQ(StoredSettings::GetInt("outer"), 1);
+        EXPECT_FALSE(StoredSettings::HasKey("inner"));
+        outer.Commit();
+    }
+    Reopen();
+    EXPECT_EQ(StoredSettings::GetInt("outer"), 1);
+    EXPECT_FALSE(StoredSettings::HasKey("inner"));
+}
+
+TEST_F(StoredSettingsTest, TheStoreCannotBeOpenedOrClosedInsideABatch) {
+    StoredSettings::Batch batch;
+    EXPECT_THROW(StoredSettings::Close(), engine::InvalidOperationError);
+    EXPECT_THROW(StoredSettings::Open(folder.Path()), engine::InvalidOperationError);
+    EXPECT_TRUE(StoredSettings::IsPersistent());
+}
+
+// ---- Files that are not ours
+
+TEST_F(StoredSettingsTest, AFileThatIsNotAStoreOfOursIsMovedAsideAndAFreshStoreBegins) {
+    struct Case {
+        const char* name;
+        void (*make)(const fs::path& file);
+    };
+    const Case cases[] = {
+        {"short text", [](const fs::path& file) { WriteBytes(file, "not a database\n"); }},
+        {"a page of noise", [](const fs::path& file) { WriteBytes(file, std::string(8192, '\x5a')); }},
+        {"another program's database",
+         [](const fs::path& file) { MakeDatabase(file, "CREATE TABLE scores (name TEXT, points INTEGER); INSERT INTO scores VALUES ('ann', 3);"); }},
+        {"our marker, an unknown format",
+         [](const fs::path& file) { MakeDatabase(file, "PRAGMA application_id=1414689652; PRAGMA user_version=99; CREATE TABLE t (x);"); }},
+        {"our marker, another table",
+         [](const fs::path& file) { MakeDatabase(file, "PRAGMA application_id=1414689652; PRAGMA user_version=1; CREATE TABLE t (x);"); }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        ForgetEverything();
+        for (const auto& entry : fs::directory_iterator(folder.Path())) fs::remove_all(entry.path());
+        c.make(StoreFile());
+        std::string original = ReadBytes(StoreFile());
+        engine::Log::ClearRecords();
+
+        StoredSettings::Open(folder.Path());
+
+        auto aside = FilesNamedLike("settings.sqlite3.corrupt-");
+        ASSERT_EQ(aside.size(), 1u);
+        EXPECT_TRUE(ReadBytes(aside[0]) == original);  // nothing of it is lost, not even by a change of journal
+        EXPECT_TRUE(Logged(StoreFile().string(), engine::LogLevel::Error));
+        EXPECT_TRUE(Logged(aside[0].string(), engine::LogLevel::Error));
+        EXPECT_TRUE(StoredSettings::IsPersistent());
+        StoredSettings::SetInt("fresh", 1);
+        Reopen();
+        EXPECT_EQ(StoredSettings::GetInt("fresh"), 1);
+        EXPECT_EQ(FilesNamedLike("settings.sqlite3.corrupt-").size(), 1u);
+    }
+}
+
+TEST_F(StoredSettingsTest, AStoreDamagedInsideIsMovedAsideToo) {
+    for (int i = 0; i < 50; ++i) StoredSettings::SetString("key" + std::to_string(i), std::string(100, 'v'));
+    ForgetEverything();  // closing folds the write-ahead log into the file
+    std::string bytes = ReadBytes(StoreFile());
+    ASSERT_GT(bytes.size(), 8192u);
+    for (std::size_t i = 4096; i < 8192; ++i) bytes[i] = static_cast<char>(0xa5);  // the second page
+    WriteBytes(StoreFile(), bytes);
+
+    StoredSettings::Open(folder.Path());
+    EXPECT_EQ(FilesNamedLike("settings.sqlite3.corrupt-").size(), 1u);
+    EXPECT_TRUE(Logged("moved aside", engine::LogLevel::Error));
+    EXPECT_TRUE(StoredSettings::IsPersistent());
+    EXPECT_FALSE(StoredSettings::HasKey("key0"));
+}
+
+// ---- A disk that fails
+
+// Limits the size of files this process may write, so that every write of SQLite fails
+// (EFBIG) as on a full disk. Root is bound by the limit too, unlike by permissions.
+class FullDisk {
+public:
+    FullDisk() {
+        getrlimit(RLIMIT_FSIZE, &_before);
+        _signal = signal(SIGXFSZ, SIG_IGN);  // report the failure instead of ending the process
+        rlimit full = _before;
+        full.rlim_cur = 0;
+        if (setrlimit(RLIMIT_FSIZE, &full) != 0) throw std::runtime_error("cannot limit file sizes");
+    }
+    ~FullDisk() {
+        setrlimit(RLIMIT_FSIZE, &_before);
+        signal(SIGXFSZ, _signal);
+    }
+
+private:
+    rlimit _before{};
+    sighandler_t _signal{};
+};
+
+TEST_F(StoredSettingsTest, AFullDiskLeavesTheGameRunningFromMemory) {
+    StoredSettings::SetInt("COINS", 5);
+    {
+        FullDisk full;
+        StoredSettings::SetInt("COINS", 6);
+        EXPECT_FALSE(StoredSettings::IsPersistent());
+        EXPECT_EQ(ErrorCount(), 1u);
+        EXPECT_TRUE(Logged(StoreFile().string(), engine::LogLevel::Error));
+        EXPECT_TRUE(Logged("memory only", engine::LogLevel::Error));
+        EXPECT_EQ(StoredSettings::GetInt("COINS"), 6);  // the value that failed to land is kept
+        StoredSettings::SetInt("COINS", 7);
+        {
+            StoredSettings::Batch batch;
+            StoredSettings::SetInt("COINS", 0);
+        }
+        EXPECT_EQ(StoredSettings::GetInt("COINS"), 7);
+        EXPECT_EQ(ErrorCount(), 1u);  // said once, not on every set
+    }
+    Reopen();
+    EXPECT_EQ(StoredSettings::GetInt("COINS"), 5);  // the file has what reached it before
+}
+
+TEST_F(StoredSettingsTest, AStoreThatCannotBeOpenedKeepsTheValuesInMemory) {
+    struct Case {
+        const char* name;
+        fs::path (*prepare)(const fs::path& root);  // returns the folder to open
+        bool fullDisk;
+    };
+    const Case cases[] = {
+        {"a file where the data folder should be",
+         [](const fs::path& root) {
+             WriteBytes(root / "file", "x");
+             return root / "file" / "data";
+         },
+         false},
+        {"a folder where the store file should be",
+         [](const fs::path& root) {
+             fs::create_directories(root / "data" / "settings.sqlite3");
+             return root / "data";
+         },
+         false},
+        {"a full disk", [](const fs::path& root) { return root / "full"; }, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        ForgetEverything();
+        StoredSettings::SetInt("COINS", 9);
+        fs::path target = c.prepare(folder.Path());
+        engine::Log::ClearRecords();
+        {
+            std::optional<FullDisk> full;
+            if (c.fullDisk) full.emplace();
+            StoredSettings::Open(target);
+        }
+        EXPECT_FALSE(StoredSettings::IsPersistent());
+        EXPECT_EQ(ErrorCount(), 1u);
+        EXPECT_TRUE(Logged(target.string(), engine::LogLevel::Error));
+        EXPECT_EQ(StoredSettings::GetInt("COINS"), 9);
+        StoredSettings::SetInt("COINS", 10);
+        EXPECT_EQ(StoredSettings::GetInt("COINS"), 10);
+    }
+}
+
+// ---- A killed process
+
+// Runs `store` in a child process against `folder`, which tells the parent when it is
+// done and is then killed with SIGKILL, with no chance to close anything.
+void KillRightAfter(const fs::path& folder, void (*store)()) {
+    int ready[2];
+    ASSERT_EQ(pipe(ready), 0);
+    pid_t child = fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+        // Never returns into the test.
+        close(ready[0]);
+        StoredSettings::Open(folder);
+        store();
+        char byte = 1;
+        [[maybe_unused]] auto written = write(ready[1], &byte, 1);
+        for (;;) pause();
+    }
+    close(ready[1]);
+    char byte = 0;
+    ASSERT_EQ(read(ready[0], &byte, 1), 1);
+    close(ready[0]);
+    kill(child, SIGKILL);
+    int status = 0;
+    ASSERT_EQ(waitpid(child, &status, 0), child);
+    ASSERT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == SIGKILL);
+}
+
+TEST_F(StoredSettingsTest, AProcessKilledRightAfterASetLosesNothingItHadStored) {
+    ForgetEverything();
+    KillRightAfter(folder.Path(), [] {
+        for (int i = 0; i < 200; ++i) StoredSettings::SetInt("key" + std::to_string(i), i);
+        StoredSettings::SetFloat("volume", 0.25f);
+        {
+            StoredSettings::Batch purchase;
+            StoredSettings::SetInt("COINS", 70);
+            StoredSettings::SetInt("skin_lockedninja", 0);
+            purchase.Commit();
+        }
+        StoredSettings::DeleteKey("key7");
+        StoredSettings::SetString("last", "set right before the kill");
+    });
+
+    StoredSettings::Open(folder.Path());
+    for (int i = 0; i < 200; ++i) EXPECT_EQ(StoredSettings::GetInt("key" + std::to_string(i), -1), i == 7 ? -1 : i);
+    EXPECT_EQ(StoredSettings::GetFloat("volume"), 0.25f);
+    EXPECT_EQ(StoredSettings::GetInt("COINS"), 70);
+    EXPECT_EQ(StoredSettings::GetInt("skin_lockedninja", 1), 0);
+    EXPECT_EQ(StoredSettings::GetString("last"), "set right before the kill");
+    EXPECT_EQ(ErrorCount(), 0u);
+}
+
+TEST_F(StoredSettingsTest, AProcessKilledInsideABatchLeavesNoneOfItsWrites) {
+    StoredSettings::SetInt("COINS", 100);
+    ForgetEverything();
+    KillRightAfter(folder.Path(), [] {
+        StoredSettings::Batch purchase;
+        StoredSettings::SetInt("COINS", 70);
+        {
+            StoredSettings::Batch inner;  // committed, but only the outermost commit writes
+            StoredSettings::SetInt("skin_lockedninja", 0);
+            inner.Commit();
+        }
+        StoredSettings::SetString("SelectedSkinPlayer", "ninja");
+    });
+
+    StoredSettings::Open(folder.Path());
+    EXPECT_EQ(StoredSettings::GetInt("COINS"), 100);
+    EXPECT_FALSE(StoredSettings::HasKey("skin_lockedninja"));
+    EXPECT_FALSE(StoredSettings::HasKey("SelectedSkinPlayer"));
+    StoredSettings::SetInt("COINS", 101);  // the store goes on as usual
+    Reopen();
+    EXPECT_EQ(StoredSettings::GetInt("COINS"), 101);
+}
+
+}  // namespace
