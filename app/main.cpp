@@ -17,6 +17,8 @@
 #include "platform/loop/Engine.h"
 #include "platform/loop/HeadlessBackend.h"
 #include "platform/resources/Resources.h"
+#include "platform/scene/Scene.h"
+#include "platform/scene/SceneFile.h"
 #include "platform/storage/StoredSettings.h"
 
 namespace {
@@ -58,8 +60,17 @@ std::unique_ptr<engine::Backend> MakeBackend(const app::Options& options) {
     return std::make_unique<engine::HeadlessBackend>(settings);
 }
 
+// The scenes of the build list; the game starts in the first one. A scene file with a
+// mistake stops the game here (ContentError) before anything of it runs.
+void LoadFirstScene() {
+    auto source = std::make_shared<engine::FileSceneSource>(engine::Resources::ContentFolder());
+    engine::Scenes::SetSource(source);
+    engine::Scenes::LoadNow(source->NameAt(0));
+}
+
 int RunGame(const app::Options& options) {
     engine::Engine engine(MakeBackend(options));
+    LoadFirstScene();
     if (options.frames >= 0) {
         engine.RunFrames(options.frames);
         return 0;

@@ -12,6 +12,8 @@ namespace engine {
 
 // ---- Scene
 
+Scene::Scene(std::string name, int buildIndex) : _name(std::move(name)), _buildIndex(buildIndex) {}
+
 Scene::~Scene() = default;
 
 void Scene::Adopt(std::unique_ptr<SceneObject> object) {

@@ -21,7 +21,7 @@ enum class LoadMode { Single, Additive };
 
 class Scene {
 public:
-    Scene(std::string name, int buildIndex) : _name(std::move(name)), _buildIndex(buildIndex) {}
+    Scene(std::string name, int buildIndex);
     ~Scene();
     Scene(const Scene&) = delete;
     Scene& operator=(const Scene&) = delete;

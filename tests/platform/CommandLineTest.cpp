@@ -10,7 +10,7 @@
 #include <fstream>
 #include <string>
 
-#include "tests/support/TemporaryFolder.h"
+#include "tests/support/TempFolder.h"
 
 using testing::HasSubstr;
 
@@ -38,7 +38,7 @@ protected:
     }
     fs::path DataHome() const { return home / "data-home"; }
 
-    testing_support::TemporaryFolder home;
+    testing_support::TempFolder home;
 };
 
 std::size_t LineCount(const std::string& text) { return static_cast<std::size_t>(std::count(text.begin(), text.end(), '\n')); }
@@ -116,6 +116,32 @@ TEST_F(CommandLineTest, ADataFolderThatCannotBeMadeLeavesTheGameRunningInMemory)
     EXPECT_EQ(result.exitCode, 0) << result.output;
     EXPECT_THAT(result.output, HasSubstr(data.string()));
     EXPECT_THAT(result.output, HasSubstr("memory only"));
+}
+
+TEST_F(CommandLineTest, AMistakeInASceneFileStopsTheProgramNamingTheFileAndThePlace) {
+    struct Case {
+        const char* name;
+        const char* scene;
+        const char* expected;
+    };
+    const Case cases[] = {
+        {"invalid JSON", "{ \"objects\": [ { \"name\": } ] }", "Loader.json:1:26: invalid JSON"},
+        {"an unknown component", R"({"objects": [{"components": [{"type": "Teleporter"}]}]})",
+         "Loader.json: /objects/0/components/0/type: unknown component type 'Teleporter'"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        fs::path content = home / "content";
+        fs::remove_all(content);
+        fs::create_directories(content / "scenes");
+        fs::copy_file(fs::path(TEST_CONTENT_DIR) / "settings.json", content / "settings.json");
+        std::ofstream(content / "build.json") << R"({"scenes": ["Loader"]})";
+        std::ofstream(content / "scenes" / "Loader.json") << c.scene;
+
+        Result result = RunProgram("--headless --frames 1 --content '" + content.string() + "'");
+        EXPECT_EQ(result.exitCode, 1) << result.output;
+        EXPECT_THAT(result.output, HasSubstr(c.expected));
+    }
 }
 
 }  // namespace

@@ -1,6 +1,7 @@
 #include "tests/support/HeadlessFixture.h"
 
 #include "platform/core/Random.h"
+#include "platform/storage/StoredSettings.h"
 
 namespace testing_support {
 
@@ -8,6 +9,9 @@ void HeadlessTest::SetUp() {
     engine::Log::SetConsoleOutput(false);
     engine::Log::ClearRecords();
     engine::Random::Seed(12345);
+    // Each test starts with an empty store in memory; a test that needs a file opens one.
+    engine::StoredSettings::Close();
+    engine::StoredSettings::DeleteAll();
     RestartEngine();
 }
 

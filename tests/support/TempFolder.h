@@ -15,6 +15,7 @@ public:
     TempFolder& operator=(const TempFolder&) = delete;
 
     const std::filesystem::path& Path() const { return _path; }
+    std::filesystem::path operator/(const std::filesystem::path& name) const { return _path / name; }
     // Writes `text` to a file under the folder (creating sub-folders) and returns its path.
     std::filesystem::path Write(std::string_view relativePath, std::string_view text) const;
 

@@ -19,7 +19,7 @@
 #include "platform/time/Time.h"
 #include "tests/support/HeadlessFixture.h"
 #include "tests/support/Probe.h"
-#include "tests/support/TemporaryFolder.h"
+#include "tests/support/TempFolder.h"
 
 using engine::Application;
 using testing::ElementsAre;
@@ -133,7 +133,7 @@ std::optional<std::string> WaitForFile(const fs::path& file) {
 
 TEST(ApplicationDesktopTest, TheAddressReachesTheOpenerAsOneArgumentWithNoShellBetween) {
     engine::Log::SetConsoleOutput(false);
-    testing_support::TemporaryFolder bin;
+    testing_support::TempFolder bin;
     fs::path record = bin / "arguments";
     {
         std::ofstream script(bin / "xdg-open");
@@ -155,7 +155,7 @@ TEST(ApplicationDesktopTest, TheAddressReachesTheOpenerAsOneArgumentWithNoShellB
 TEST(ApplicationDesktopTest, AMissingOpenerIsAnErrorNotACrash) {
     engine::Log::SetConsoleOutput(false);
     engine::Log::ClearRecords();
-    testing_support::TemporaryFolder empty;
+    testing_support::TempFolder empty;
     std::string before = std::getenv("PATH") ? std::getenv("PATH") : "";
     setenv("PATH", empty.Path().c_str(), 1);
     engine::Engine engine(std::make_unique<DesktopBackend>());

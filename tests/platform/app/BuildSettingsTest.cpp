@@ -11,7 +11,7 @@
 #include "platform/core/Log.h"
 #include "platform/resources/Resources.h"
 #include "platform/storage/JsonValue.h"
-#include "tests/support/TemporaryFolder.h"
+#include "tests/support/TempFolder.h"
 
 using engine::BuildSettings;
 using testing::HasSubstr;
@@ -61,7 +61,7 @@ protected:
         return "no error";
     }
 
-    testing_support::TemporaryFolder folder;
+    testing_support::TempFolder folder;
 };
 
 TEST_F(BuildSettingsTest, TheGamesOwnSettingsRead) {

@@ -9,7 +9,7 @@
 #include <string>
 
 #include "platform/app/DataFolder.h"
-#include "tests/support/TemporaryFolder.h"
+#include "tests/support/TempFolder.h"
 
 using engine::DataFolder;
 
@@ -71,7 +71,7 @@ TEST(DataFolderTest, ARelativeChoiceBecomesAnAbsolutePath) {
 }
 
 TEST(DataFolderTest, EveryFolderMadeOnTheWayIsOwnerOnlyAndAnExistingOneIsLeftAlone) {
-    testing_support::TemporaryFolder root;
+    testing_support::TempFolder root;
     fs::create_directory(root / "shared");
     fs::permissions(root / "shared", fs::perms(0755));
 
@@ -83,7 +83,7 @@ TEST(DataFolderTest, EveryFolderMadeOnTheWayIsOwnerOnlyAndAnExistingOneIsLeftAlo
 }
 
 TEST(DataFolderTest, AFolderThatCannotBeMadeGivesTheReason) {
-    testing_support::TemporaryFolder root;
+    testing_support::TempFolder root;
     std::ofstream(root / "file") << "x";
     EXPECT_EQ(DataFolder::Create(root / "file"), std::errc::not_a_directory);
     EXPECT_EQ(DataFolder::Create(root / "file" / "data"), std::errc::not_a_directory);

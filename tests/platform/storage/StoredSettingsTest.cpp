@@ -22,7 +22,7 @@
 #include "platform/core/Errors.h"
 #include "platform/storage/StoredSettings.h"
 #include "tests/support/HeadlessFixture.h"
-#include "tests/support/TemporaryFolder.h"
+#include "tests/support/TempFolder.h"
 
 using engine::StoredSettings;
 using testing::HasSubstr;
@@ -61,7 +61,7 @@ protected:
         return found;
     }
 
-    testing_support::TemporaryFolder folder;
+    testing_support::TempFolder folder;
 };
 
 std::uint32_t Bits(float value) { return std::bit_cast<std::uint32_t>(value); }
