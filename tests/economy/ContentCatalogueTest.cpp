@@ -18,6 +18,7 @@ class ContentCatalogueTest : public testing_support::HeadlessTest {
 protected:
     void SetUp() override {
         HeadlessTest::SetUp();
+        data.OpenStore();
         engine::Resources::SetContentFolder(TEST_CONTENT_DIR);
     }
     testing_support::TempDataFolder data;  // restores the content folder afterwards

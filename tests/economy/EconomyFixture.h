@@ -18,6 +18,7 @@ class EconomyTest : public testing_support::HeadlessTest {
 protected:
     void SetUp() override {
         HeadlessTest::SetUp();
+        data.OpenStore();
         data.WriteResource("ValueGroups/Coins", std::string(R"({"type": "IntValue", "id": ")") + COINS_ID +
                                                     R"(", "_initialValue": 0})");
         data.WriteResource("ValueGroups/Values",

@@ -26,6 +26,10 @@ namespace {
 
 class GameManagerTest : public testing_support::HeadlessTest {
 protected:
+    void SetUp() override {
+        HeadlessTest::SetUp();
+        data.OpenStore();
+    }
     testing_support::TempDataFolder data;
 };
 

@@ -17,6 +17,7 @@ namespace {
 
 class PrefManagerTest : public testing::Test {
 protected:
+    void SetUp() override { data.OpenStore(); }
     testing_support::TempDataFolder data;
 };
 

@@ -20,14 +20,13 @@ std::filesystem::path NewFolder() {
 }
 }  // namespace
 
-TempDataFolder::TempDataFolder() : _path(NewFolder()), _previousContent(engine::Resources::ContentFolder()) {
-    engine::StoredSettings::Open(_path / "data");
-    engine::StoredSettings::DeleteAll();
-}
+TempDataFolder::TempDataFolder() : _path(NewFolder()), _previousContent(engine::Resources::ContentFolder()) {}
 
 TempDataFolder::~TempDataFolder() {
-    engine::StoredSettings::DeleteAll();
-    engine::StoredSettings::Close();
+    if (_storeOpened) {
+        engine::StoredSettings::DeleteAll();  // nothing of this test stays behind in memory
+        engine::StoredSettings::Close();
+    }
     engine::Resources::SetContentFolder(_previousContent);
     std::error_code ignored;
     std::filesystem::remove_all(_path, ignored);
@@ -40,6 +39,12 @@ void TempDataFolder::WriteResource(const std::string& path, std::string_view jso
     out << json;
     if (!out) throw std::runtime_error("cannot write " + file.string());
     engine::Resources::SetContentFolder(_path / "content");
+}
+
+void TempDataFolder::OpenStore() {
+    engine::StoredSettings::Open(_path / "data");
+    engine::StoredSettings::DeleteAll();
+    _storeOpened = true;
 }
 
 void TempDataFolder::ReopenStore() {

@@ -21,6 +21,7 @@ namespace {
 
 class CodecTest : public testing::Test {
 protected:
+    void SetUp() override { data.OpenStore(); }
     testing_support::TempDataFolder data;
 };
 

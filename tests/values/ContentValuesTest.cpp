@@ -21,6 +21,7 @@ class ContentValuesTest : public testing_support::HeadlessTest {
 protected:
     void SetUp() override {
         HeadlessTest::SetUp();
+        data.OpenStore();
         engine::Resources::SetContentFolder(TEST_CONTENT_DIR);
     }
     testing_support::TempDataFolder data;  // restores the content folder afterwards

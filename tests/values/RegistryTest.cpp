@@ -29,6 +29,7 @@ class RegistryTest : public testing_support::HeadlessTest {
 protected:
     void SetUp() override {
         HeadlessTest::SetUp();
+        data.OpenStore();
         WriteValue("First", "BoolValue", "true");
         WriteValue("Coins", "IntValue", "0");
         WriteValue("Deep", "FloatValue", "1.5");

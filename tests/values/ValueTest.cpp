@@ -32,6 +32,7 @@ class ValueTest : public testing_support::HeadlessTest {
 protected:
     void SetUp() override {
         HeadlessTest::SetUp();
+        data.OpenStore();
         WriteValue("Coins", "IntValue", COINS_ID, "0");
         WriteValue("Lives", "IntValue", "2b3c4d5e-6f70-4182-a3b4-c5d6e7f80912", "3");
         WriteValue("Temp", "IntValue", TEMP_ID, "4", true);
