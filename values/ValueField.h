@@ -21,7 +21,6 @@ class ValueField : public ItemField<Value<T>, IValue<T>> {
 public:
     ValueField() = default;
     explicit ValueField(std::string key) : Base(std::move(key)) {}
-    ValueField(const char* key) : Base(std::string(key)) {}
 
     // By key: the registry's value of that key and type, or null (a missing key logs a
     // warning). Nothing is cached: callers that need speed keep the result.
