@@ -1,0 +1,86 @@
+#include "economy/DailyRewardManager.h"
+
+#include <algorithm>
+#include <charconv>
+#include <string>
+
+#include "economy/CoinTransaction.h"
+#include "economy/DailyRewardSettings.h"
+#include "platform/core/Clock.h"
+#include "platform/core/Errors.h"
+#include "platform/core/Log.h"
+#include "platform/core/Random.h"
+#include "platform/scene/TypeRegistry.h"
+#include "run/PrefManager.h"
+
+namespace Tavrin::DailyRewards {
+
+ENGINE_REGISTER_COMPONENT(DailyRewardManager, "DailyRewardManager");
+
+using MyGame::PrefManager;
+
+std::int64_t DailyRewardManager::LastRewardTime() {
+    const std::string text = PrefManager::GetString(LAST_REWARD_TIME_KEY, "0");
+    std::int64_t ticks = 0;
+    auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), ticks);
+    const bool digitsOnly = !text.empty() && end == text.data() + text.size();
+    if (!digitsOnly || (error != std::errc() && error != std::errc::result_out_of_range))
+        throw engine::FormatError("The stored \"" + std::string(LAST_REWARD_TIME_KEY) + "\" (" + text +
+                                  ") is not a decimal integer.");
+    if (error == std::errc::result_out_of_range || ticks < 0 || ticks > engine::Clock::MaxTicks)
+        throw engine::ArgumentOutOfRangeError("The stored \"" + std::string(LAST_REWARD_TIME_KEY) + "\" (" + text +
+                                              ") is not a moment of the calendar.");
+    return ticks;
+}
+
+void DailyRewardManager::SetLastRewardTime(std::int64_t ticks) { PrefManager::SetLong(LAST_REWARD_TIME_KEY, ticks); }
+
+bool DailyRewardManager::HasPendingDailyReward() {
+    // Whole days truncate toward zero, so 23:59 gives 0 and so does any negative span.
+    const std::int64_t span = engine::Clock::LocalNowTicks() - LastRewardTime();
+    return span / engine::Clock::TicksPerDay > 0;
+}
+
+int DailyRewardManager::PendingRewardValue() {
+    if (!HasPendingDailyReward()) return -1;
+    const int stored = PrefManager::GetInt(PENDING_REWARD_VALUE_KEY, -1);
+    if (stored > 0) return stored;
+
+    // A draw that is not positive is drawn again, so a list without any positive amount
+    // (or no list at all) could never end the draw: then there is no reward to offer.
+    const DailyRewardSettings* settings = DailyRewardSettings::Default();
+    const std::vector<int> none;
+    const std::vector<int>& rewards = settings ? settings->Rewards() : none;
+    if (std::none_of(rewards.begin(), rewards.end(), [](int amount) { return amount > 0; })) {
+        engine::Log::Error("DailyRewardSettings holds no positive reward amount; no daily reward can be drawn.");
+        return -1;
+    }
+    while (true) {
+        const int index = engine::Random::Range(0, static_cast<int>(rewards.size()));
+        const int drawn = rewards[static_cast<std::size_t>(index)];
+        PrefManager::SetInt(PENDING_REWARD_VALUE_KEY, drawn);
+        if (drawn > 0) return drawn;
+    }
+}
+
+void DailyRewardManager::SetPendingRewardValue(int value) { PrefManager::SetInt(PENDING_REWARD_VALUE_KEY, value); }
+
+bool DailyRewardManager::GetReward(int multiplexer) {
+    if (!HasPendingDailyReward()) return false;
+    const DailyRewardManager* instance = Instance().Get();
+    if (!instance)
+        throw engine::InvalidOperationError("A daily reward can only be paid while a DailyRewardManager is in a loaded scene.");
+    ObjectEssentials::IValue<int>* coins = instance->_coinsField.Item();
+    if (!coins) throw engine::MissingReferenceError("The DailyRewardManager's coin value is not set.");
+    const int amount = PendingRewardValue();
+    if (amount <= 0) return false;  // the list has nothing to pay (logged by the draw)
+
+    const std::int64_t now = engine::Clock::LocalNowTicks();
+    CoinTransaction::Apply(*coins, coins->Get() + multiplexer * amount, [&] {
+        SetPendingRewardValue(-1);
+        SetLastRewardTime(now);
+    });
+    return true;
+}
+
+}  // namespace Tavrin::DailyRewards

@@ -1,0 +1,3 @@
+#include "economy/PlayerSkins.h"
+
+ENGINE_REGISTER_ASSET(PlayerSkins, "PlayerSkins");

@@ -1,0 +1,35 @@
+#pragma once
+// GameManager: the two game statistics kept on the device (the best score and the
+// number of games played), and the announcement of a new best score. It is a singleton
+// that lives from the first scene on; it sets the target frame rate when it starts.
+//
+// Nothing is cached: both statistics are read from and written to the stored settings
+// on every access.
+
+#include "platform/core/Event.h"
+#include "run/Singleton.h"
+
+namespace MyGame {
+
+class GameManager : public Singleton<GameManager> {
+public:
+    // Raised with the new best score whenever BEST_SCORE rises.
+    static inline engine::Event<int> TopScoreChanged;
+
+    // The stored best score, 0 on a fresh device.
+    static int BEST_SCORE();
+    // Stores `value` and raises TopScoreChanged only when it beats the stored best: the
+    // best score never goes down, and an equal score changes nothing.
+    static void SetBEST_SCORE(int value);
+
+    // The number of games played, 0 on a fresh device.
+    static int TOTAL_GAME_COUNT();
+    static void SetTOTAL_GAME_COUNT(int value);
+
+    static constexpr int TARGET_FRAME_RATE = 60;
+
+protected:
+    void OnInit() override;
+};
+
+}  // namespace MyGame
