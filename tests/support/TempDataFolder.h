@@ -13,6 +13,8 @@
 #include <string>
 #include <string_view>
 
+#include "tests/support/TempFolder.h"
+
 namespace testing_support {
 
 class TempDataFolder {
@@ -22,7 +24,7 @@ public:
     TempDataFolder(const TempDataFolder&) = delete;
     TempDataFolder& operator=(const TempDataFolder&) = delete;
 
-    const std::filesystem::path& Path() const { return _path; }
+    const std::filesystem::path& Path() const { return _folder.Path(); }
 
     // Opens the stored settings in this folder, fresh and empty.
     void OpenStore();
@@ -33,7 +35,7 @@ public:
     void WriteResource(const std::string& path, std::string_view json);
 
 private:
-    std::filesystem::path _path;
+    TempFolder _folder;
     std::filesystem::path _previousContent;
     bool _storeOpened = false;
 };
