@@ -84,6 +84,12 @@ TEST_F(ResourcesTest, ClipsKnowTheirLength) {
     EXPECT_EQ(clip->GetFormat(), engine::AudioClip::Format::Wav);
     EXPECT_FLOAT_EQ(clip->Length(), 0.5f);
     EXPECT_EQ(clip->SampleRate(), 8000);
+
+    auto* ogg = Resources::Load<engine::AudioClip>("assets/Tone");  // the same sound, Vorbis-encoded
+    ASSERT_NE(ogg, nullptr);
+    EXPECT_EQ(ogg->GetFormat(), engine::AudioClip::Format::Ogg);
+    EXPECT_NEAR(ogg->Length(), 0.5f, 1e-3f);
+    EXPECT_EQ(ogg->Channels(), 1);
 }
 
 }  // namespace
