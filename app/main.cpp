@@ -10,6 +10,7 @@
 #include "platform/core/Random.h"
 #include "platform/loop/Engine.h"
 #include "platform/loop/HeadlessBackend.h"
+#include "platform/ui/UiModule.h"
 
 namespace {
 
@@ -22,6 +23,7 @@ std::unique_ptr<engine::Backend> MakeBackend(const app::Options& options) {
 
 int RunGame(const app::Options& options) {
     engine::Engine engine(MakeBackend(options));
+    engine::InstallUi(engine);
     if (options.frames >= 0) {
         engine.RunFrames(options.frames);
         return 0;

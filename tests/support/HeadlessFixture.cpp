@@ -1,6 +1,7 @@
 #include "tests/support/HeadlessFixture.h"
 
 #include "platform/core/Random.h"
+#include "platform/ui/UiModule.h"
 
 namespace testing_support {
 
@@ -18,6 +19,7 @@ void HeadlessTest::RestartEngine() {
     auto backend = std::make_unique<engine::HeadlessBackend>();
     _backend = backend.get();
     _engine = std::make_unique<engine::Engine>(std::move(backend));
+    engine::InstallUi(*_engine);
 }
 
 void HeadlessTest::Step(double frameTime) { _engine->RunFrame(frameTime); }
