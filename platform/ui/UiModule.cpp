@@ -173,3 +173,17 @@ const ImDrawData* UiModule::OverlayDrawData() const {
 }
 
 }  // namespace engine
+
+namespace engine {
+
+int UiModule::OverlayDrawListCount() const {
+    const ImDrawData* data = OverlayDrawData();
+    return data ? data->CmdListsCount : 0;
+}
+
+int UiModule::OverlayVertexCount() const {
+    const ImDrawData* data = OverlayDrawData();
+    return data ? data->TotalVtxCount : 0;
+}
+
+}  // namespace engine

@@ -53,6 +53,9 @@ public:
     // The ImGui context and its last rendered draw data, or null without the overlay.
     ImGuiContext* ImGuiContextOfOverlay() const { return _imgui; }
     const ImDrawData* OverlayDrawData() const;
+    // The size of that draw data: draw lists (about one per window) and vertices.
+    int OverlayDrawListCount() const;
+    int OverlayVertexCount() const;
 
     // Lays out every screen canvas now.
     void LayoutCanvases();
