@@ -3,6 +3,8 @@
 
 #include <gtest/gtest.h>
 
+#include "platform/scene/Fields.h"
+#include "platform/storage/JsonValue.h"
 #include "platform/ui/CanvasScaler.h"
 #include "platform/ui/RectTransform.h"
 #include "tests/support/HeadlessFixture.h"
@@ -112,6 +114,20 @@ TEST_F(RectTransformTest, ReparentingKeepsTheWorldPlaceAndResizesStretchedChildr
     Step();
     ExpectRect(RectOf(dot).WorldRect(), {345, 955, 10, 10});
     ExpectRect(RectOf(fill).WorldRect(), {680, 660, 200, 600});
+}
+
+TEST_F(RectTransformTest, FieldsReadFromContentTakeEffectByTheNextFrame) {
+    // Scene loading and cloning write the fields directly, past the setters.
+    auto& canvas = MakeCanvas();
+    auto& badge = engine::SceneObject::CreateWith<RectTransform>("Badge", &canvas.GetTransform());
+    engine::FieldReader reader("test scene");
+    engine::FieldsOf<RectTransform>().Read(
+        engine::ParseJson(R"({ "anchorMin": [1, 1], "anchorMax": [1, 1], "pivot": [1, 1],
+                               "sizeDelta": [200, 100], "anchoredPosition": [-20, -30] })", "test scene"),
+        RectOf(badge), reader);
+    ExpectRect(RectOf(badge).GetRect(), {-200, -100, 200, 100});  // the rectangle follows at once
+    Step();
+    ExpectRect(RectOf(badge).WorldRect(), {860, 1790, 200, 100});
 }
 
 }  // namespace
