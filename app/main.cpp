@@ -20,6 +20,7 @@
 #include "platform/scene/Scene.h"
 #include "platform/scene/SceneFile.h"
 #include "platform/storage/StoredSettings.h"
+#include "platform/ui/UiModule.h"
 
 namespace {
 
@@ -70,6 +71,7 @@ void LoadFirstScene() {
 
 int RunGame(const app::Options& options) {
     engine::Engine engine(MakeBackend(options));
+    engine::InstallUi(engine);
     LoadFirstScene();
     if (options.frames >= 0) {
         engine.RunFrames(options.frames);

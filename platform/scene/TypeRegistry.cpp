@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "platform/resources/DataAsset.h"
+#include "platform/scene/Component.h"
 
 namespace engine {
 namespace {
@@ -50,6 +51,16 @@ std::vector<std::string> ComponentTypes::Names() {
     for (const auto& entry : Components().entries) names.push_back(entry.name);
     std::sort(names.begin(), names.end());
     return names;
+}
+
+bool ComponentTypes::CallMethod(Component& target, std::string_view method) {
+    const ComponentType* type = Find(typeid(target));
+    return type && type->call && type->call(target, method);
+}
+
+bool ComponentTypes::HasMethod(const Component& target, std::string_view method) {
+    const ComponentType* type = Find(typeid(target));
+    return type && type->hasMethod && type->hasMethod(method);
 }
 
 const AssetType* AssetTypes::Find(std::string_view name) { return Assets().Find(name); }

@@ -5,7 +5,8 @@
 //   ENGINE_REGISTER_COMPONENT(LevelCreator, "LevelCreator");
 //   ENGINE_REGISTER_ASSET(PlayerSkins, "PlayerSkins");
 //
-// A registered type has a default constructor and its fields from DescribeFields.
+// A registered type has a default constructor, its fields from DescribeFields and the
+// methods that content may call from DescribeMethods (platform/scene/Methods.h).
 
 #include <functional>
 #include <memory>
@@ -16,6 +17,7 @@
 
 #include "platform/scene/Fields.h"
 #include "platform/scene/Transform.h"
+#include "platform/scene/Methods.h"
 
 namespace engine {
 
@@ -30,6 +32,9 @@ struct ComponentType {
     std::function<void(const JsonValue& json, Component& target, FieldReader& reader)> read;
     std::function<JsonValue(const Component& source, FieldWriter* writer)> write;
     std::function<void(const Component& from, Component& to, FieldCloner& cloner)> copy;
+    // Calls the method of that name that the type lists; false when it lists none.
+    std::function<bool(Component& target, std::string_view method)> call;
+    std::function<bool(std::string_view method)> hasMethod;
 };
 
 class ComponentTypes {
@@ -46,12 +51,23 @@ public:
             [](const Component& source, FieldWriter* writer) { return FieldsOf<T>().Write(static_cast<const T&>(source), writer); },
             [](const Component& from, Component& to, FieldCloner& cloner) {
                 FieldsOf<T>().Copy(static_cast<const T&>(from), static_cast<T&>(to), cloner);
-            }});
+            },
+            [](Component& target, std::string_view method) {
+                const auto* call = MethodsOf<T>().Find(method);
+                if (call) (*call)(static_cast<T&>(target));
+                return call != nullptr;
+            },
+            [](std::string_view method) { return MethodsOf<T>().Find(method) != nullptr; }});
         return true;
     }
     static const ComponentType* Find(std::string_view name);
     static const ComponentType* Find(const std::type_info& type);
     static std::vector<std::string> Names();
+
+    // Calls `method` on `target` when the target's own (most derived) type is registered
+    // and lists a method of that name; returns whether it did.
+    static bool CallMethod(Component& target, std::string_view method);
+    static bool HasMethod(const Component& target, std::string_view method);
 
 private:
     static void Add(ComponentType type);

@@ -2,6 +2,7 @@
 
 #include "platform/core/Random.h"
 #include "platform/storage/StoredSettings.h"
+#include "platform/ui/UiModule.h"
 
 namespace testing_support {
 
@@ -22,6 +23,7 @@ void HeadlessTest::RestartEngine() {
     auto backend = std::make_unique<engine::HeadlessBackend>();
     _backend = backend.get();
     _engine = std::make_unique<engine::Engine>(std::move(backend));
+    engine::InstallUi(*_engine);
 }
 
 void HeadlessTest::Step(double frameTime) { _engine->RunFrame(frameTime); }

@@ -1,0 +1,63 @@
+#include "platform/ui/Canvas.h"
+
+#include "platform/core/Log.h"
+#include "platform/render/Screen.h"
+#include "platform/scene/SceneObject.h"
+#include "platform/scene/TypeRegistry.h"
+#include "platform/ui/CanvasScaler.h"
+#include "platform/ui/RectTransform.h"
+#include "platform/ui/UiRegistry.h"
+
+namespace engine {
+
+ENGINE_REGISTER_COMPONENT(Canvas, "Canvas");
+
+void Canvas::DescribeFields(FieldList<Canvas>& f) { f.Add("sortingOrder", &Canvas::_sortingOrder); }
+
+float Canvas::ScaleFactor() const {
+    const auto* scaler = GetComponent<CanvasScaler>();
+    if (!scaler || !scaler->IsActiveAndEnabled()) return 1.0f;
+    return scaler->ScaleFactorFor(Vector2(static_cast<float>(Screen::Width()), static_cast<float>(Screen::Height())));
+}
+
+RectTransform* Canvas::GetRectTransform() const { return dynamic_cast<RectTransform*>(&GetTransform()); }
+
+bool Canvas::IsRootCanvas() const {
+    for (const Transform* at = GetTransform().Parent(); at; at = at->Parent()) {
+        const auto* outer = at->Owner().GetComponent<Canvas>();
+        if (outer && outer->IsActiveAndEnabled()) return false;
+    }
+    return true;
+}
+
+void Canvas::FitToScreen() {
+    RectTransform* rect = GetRectTransform();
+    if (!rect) return;
+    float scale = ScaleFactor();
+    if (scale <= 0.0f) scale = 1.0f;
+    Vector2 size = Vector2(static_cast<float>(Screen::Width()), static_cast<float>(Screen::Height())) / scale;
+    // The pivot sits at the screen's bottom-left corner, so canvas units times the scale
+    // factor are screen pixels.
+    if (rect->AnchorMin() != Vector2(0.0f) || rect->AnchorMax() != Vector2(0.0f)) rect->SetAnchors(Vector2(0.0f), Vector2(0.0f));
+    if (rect->Pivot() != Vector2(0.0f)) rect->SetPivot(Vector2(0.0f));
+    if (rect->SizeDelta() != size) rect->SetSizeDelta(size);
+    if (rect->AnchoredPosition() != Vector2(0.0f)) rect->SetAnchoredPosition(Vector2(0.0f));
+    Vector3 local = rect->LocalPosition();
+    if (local.x != 0.0f || local.y != 0.0f) rect->SetLocalPosition(Vector3(0.0f, 0.0f, local.z));
+    Vector3 wanted(scale, scale, 1.0f);
+    if (rect->LocalScale() != wanted) rect->SetLocalScale(wanted);
+    if (rect->LocalRotation() != math::Identity()) rect->SetLocalRotation(math::Identity());
+}
+
+void Canvas::OnCreate() {
+    if (!GetRectTransform()) Log::Error("The canvas on '{0}' needs a RectTransform; it draws nothing.", Name());
+}
+
+void Canvas::OnEnable() {
+    detail::UiRegistry::Get().canvases.Add(this);
+    FitToScreen();
+}
+
+void Canvas::OnDisable() { detail::UiRegistry::Get().canvases.Remove(this); }
+
+}  // namespace engine

@@ -1,0 +1,45 @@
+#pragma once
+// Canvas: the root of a screen of widgets. A screen canvas covers the whole screen: its
+// RectTransform is sized to the screen divided by the scale factor and scaled by it, so
+// that its widgets are laid out in canvas units (reference pixels, see CanvasScaler) and
+// their world positions are screen pixels, origin bottom-left, y up. A widget can
+// therefore be placed at a camera's screen projection of a world point with SetPosition.
+//
+// Canvases draw in the order of their sorting order, lower first; canvases of one
+// sorting order in the order they were enabled. Inside a canvas the hierarchy decides:
+// parents below their children, later siblings on top. A canvas inside another one is
+// only a group of the outer one's widgets. A screen canvas belongs on a root object (or
+// under parents that sit untransformed at the origin) with a RectTransform.
+
+#include "platform/scene/Behaviour.h"
+#include "platform/scene/Fields.h"
+
+namespace engine {
+
+class RectTransform;
+
+class Canvas : public Behaviour {
+public:
+    static void DescribeFields(FieldList<Canvas>& f);
+
+    int SortingOrder() const { return _sortingOrder; }
+    void SetSortingOrder(int order) { _sortingOrder = order; }
+
+    // Canvas units to screen pixels: from a CanvasScaler on the same object, else 1.
+    float ScaleFactor() const;
+    RectTransform* GetRectTransform() const;
+    // True when no active canvas encloses this one: it covers the screen itself.
+    bool IsRootCanvas() const;
+    // Sizes and places the canvas rectangle over the screen (the UI does it every frame).
+    void FitToScreen();
+
+protected:
+    void OnCreate() override;
+    void OnEnable() override;
+    void OnDisable() override;
+
+private:
+    int _sortingOrder = 0;
+};
+
+}  // namespace engine

@@ -1,0 +1,175 @@
+#include "platform/ui/EventSystem.h"
+
+#include <exception>
+#include <vector>
+
+#include "platform/input/Input.h"
+#include "platform/scene/SceneObject.h"
+#include "platform/scene/World.h"
+#include "platform/ui/Button.h"
+#include "platform/ui/Canvas.h"
+#include "platform/ui/CanvasGroup.h"
+#include "platform/ui/Graphic.h"
+#include "platform/ui/PointerClickHandler.h"
+#include "platform/ui/RectTransform.h"
+#include "platform/ui/UiTree.h"
+
+namespace engine {
+namespace {
+
+bool IsUsableHandler(Component& component) {
+    if (component.IsBeingDestroyed() || !dynamic_cast<PointerClickHandler*>(&component)) return false;
+    auto* behaviour = dynamic_cast<Behaviour*>(&component);
+    return !behaviour || behaviour->IsActiveAndEnabled();
+}
+
+bool HasHandler(const SceneObject& object) {
+    for (const auto& component : object.Components())
+        if (component && !component->IsBeingDestroyed() && dynamic_cast<PointerClickHandler*>(component.get())) return true;
+    return false;
+}
+
+bool CanTakeClick(const SceneObject& object) {
+    bool usable = false;
+    for (const auto& component : object.Components()) {
+        if (!component) continue;
+        if (auto* button = dynamic_cast<Button*>(component.get()); button && !button->IsBeingDestroyed() && !button->IsInteractable())
+            return false;
+        usable = usable || IsUsableHandler(*component);
+    }
+    return usable && detail::GroupsAllowInteraction(object);
+}
+
+// The search for the topmost clickable object under a point.
+struct Raycast {
+    Vector2 point;
+    SceneObject* target = nullptr;
+    bool decided = false;  // a target was found, or a solid widget stopped the search
+    bool anyHit = false;
+
+    void Visit(SceneObject& object, bool blocksRaycasts) {
+        if (!object.ActiveInHierarchy()) return;
+        for (const auto& component : object.Components()) {
+            auto* group = dynamic_cast<CanvasGroup*>(component.get());
+            if (group && group->IsActiveAndEnabled() && !group->BlocksRaycasts()) blocksRaycasts = false;
+        }
+        const auto& children = object.GetTransform().Children();
+        for (auto child = children.rbegin(); child != children.rend() && !decided; ++child) Visit((*child)->Owner(), blocksRaycasts);
+        if (decided || !blocksRaycasts || !HitsWidget(object)) return;
+        anyHit = true;
+        SceneObject* handler = &object;
+        while (handler && !HasHandler(*handler)) {
+            Transform* parent = handler->GetTransform().Parent();
+            handler = parent ? &parent->Owner() : nullptr;
+        }
+        if (!handler) {
+            decided = true;  // a solid widget: the click goes nowhere
+        } else if (CanTakeClick(*handler)) {
+            target = handler;
+            decided = true;
+        }
+    }
+
+    bool HitsWidget(const SceneObject& object) const {
+        auto* rect = dynamic_cast<RectTransform*>(&object.GetTransform());
+        if (!rect) return false;
+        for (const auto& component : object.Components()) {
+            auto* graphic = dynamic_cast<Graphic*>(component.get());
+            if (graphic && graphic->IsActiveAndEnabled() && graphic->RaycastTarget() && rect->ContainsWorldPoint(point)) return true;
+        }
+        return false;
+    }
+};
+
+Raycast Cast(Vector2 point) {
+    static std::vector<Canvas*> canvases;  // kept from call to call: no allocation per click
+    detail::CollectRootCanvases(canvases);
+    Raycast raycast{point};
+    for (auto canvas = canvases.rbegin(); canvas != canvases.rend() && !raycast.decided; ++canvas)
+        raycast.Visit((*canvas)->Owner(), true);
+    return raycast;
+}
+
+}  // namespace
+
+SceneObject* EventSystem::ClickTargetAt(Vector2 screenPoint) { return Cast(screenPoint).target; }
+
+bool EventSystem::IsPointerOverWidget(Vector2 screenPoint) { return Cast(screenPoint).anyHit; }
+
+bool EventSystem::ClickAt(Vector2 screenPoint) {
+    SceneObject* target = ClickTargetAt(screenPoint);
+    if (!target) return false;
+    SendClick(*target);
+    return true;
+}
+
+void EventSystem::SendClick(SceneObject& target) {
+    // Handlers may add, remove or destroy components: walk a snapshot, re-checked per call.
+    std::vector<Ref<Component>> handlers;
+    for (const auto& component : target.Components())
+        if (component && dynamic_cast<PointerClickHandler*>(component.get())) handlers.emplace_back(component.get());
+    for (const Ref<Component>& ref : handlers) {
+        Component* component = ref.Get();
+        if (!component || !IsUsableHandler(*component)) continue;
+        try {
+            dynamic_cast<PointerClickHandler*>(component)->OnPointerClick();
+        } catch (const std::exception& error) {
+            LifecycleAccess::ReportHookError(*component, "OnPointerClick", error.what());
+        } catch (...) {
+            LifecycleAccess::ReportHookError(*component, "OnPointerClick", "unknown error");
+        }
+    }
+}
+
+// ---- Pointers
+
+EventSystem::Pointer& EventSystem::Slot(int fingerId) {
+    Pointer* free = nullptr;
+    for (Pointer& pointer : _touches) {
+        if (pointer.used && pointer.fingerId == fingerId) return pointer;
+        if (!pointer.used && !free) free = &pointer;
+    }
+    Pointer& slot = free ? *free : _touches.back();  // more fingers than slots: reuse the last
+    slot = Pointer{true, fingerId, {}};
+    return slot;
+}
+
+void EventSystem::Press(Pointer& pointer, Vector2 position) { pointer.pressed = Ref<SceneObject>(ClickTargetAt(position)); }
+
+void EventSystem::Release(Pointer& pointer, Vector2 position) {
+    SceneObject* pressed = pointer.pressed.Get();
+    pointer.pressed.Reset();
+    if (pressed && ClickTargetAt(position) == pressed) SendClick(*pressed);
+}
+
+void EventSystem::ProcessPointers() {
+    if (Input::MouseButtonDown(0)) Press(_mouse, Input::MousePosition());
+    if (Input::MouseButtonUp(0)) Release(_mouse, Input::MousePosition());
+
+    int count = Input::TouchCount();
+    for (int i = 0; i < count; ++i) {
+        Touch touch = Input::GetTouch(i);
+        switch (touch.phase) {
+            case TouchPhase::Began: Press(Slot(touch.fingerId), touch.position); break;
+            case TouchPhase::Ended: {
+                bool known = false;
+                for (const Pointer& pointer : _touches) known = known || (pointer.used && pointer.fingerId == touch.fingerId);
+                Pointer& pointer = Slot(touch.fingerId);
+                if (!known) Press(pointer, touch.position);  // began and ended within one frame
+                Release(pointer, touch.position);
+                pointer.used = false;
+                break;
+            }
+            case TouchPhase::Canceled: Slot(touch.fingerId) = Pointer{}; break;
+            case TouchPhase::Moved:
+            case TouchPhase::Stationary: break;
+        }
+    }
+}
+
+void EventSystem::Reset() {
+    _mouse = Pointer{};
+    _touches.fill(Pointer{});
+}
+
+}  // namespace engine

@@ -1,0 +1,63 @@
+#pragma once
+// EventSystem: sends pointer clicks to widgets. A click is a press and a release of the
+// primary mouse button, or a touch that begins and ends, over the same clickable object
+// (so it is delivered in the frame of the release). It reaches the topmost clickable
+// object under the pointer:
+//
+//   - Widgets are tried from the top down: canvases by sorting order, later siblings
+//     before earlier ones, children before their parents. A widget is tried when it is
+//     active and enabled, is a raycast target, contains the point and no canvas group
+//     above it has blocksRaycasts off.
+//   - The widget's handler object is the nearest object, from the widget's own upwards,
+//     that carries a PointerClickHandler (a Button is one).
+//   - A handler object that can take the click (one handler active and enabled, every
+//     Button on it interactable, no canvas group above it with interactable off) gets
+//     it; one that cannot is passed through to the widgets below.
+//   - A widget with no handler object (a panel's background) stops the search: nothing
+//     below a solid widget is clicked.
+//
+// Pointers are read once per frame at its start, on both backends: the window backend
+// feeds mouse and touch events, the headless one scripted input. Clicks arrive whatever
+// the time scale.
+
+#include <array>
+
+#include "platform/core/Math.h"
+#include "platform/scene/Ref.h"
+
+namespace engine {
+
+class SceneObject;
+
+class EventSystem {
+public:
+    // The object that a click at this screen point would reach now, or null.
+    static SceneObject* ClickTargetAt(Vector2 screenPoint);
+    // Whether any widget that takes pointer hits lies under the point.
+    static bool IsPointerOverWidget(Vector2 screenPoint);
+    // Clicks at a point now, as a press and release there would; returns whether an
+    // object took the click.
+    static bool ClickAt(Vector2 screenPoint);
+    // Sends a click to the handlers on `target`, in component order. What a handler
+    // throws is logged with its object and the frame goes on.
+    static void SendClick(SceneObject& target);
+
+    // For the UI module: this frame's presses and releases.
+    void ProcessPointers();
+    void Reset();
+
+private:
+    struct Pointer {
+        bool used = false;
+        int fingerId = 0;
+        Ref<SceneObject> pressed;
+    };
+    Pointer& Slot(int fingerId);
+    void Press(Pointer& pointer, Vector2 position);
+    void Release(Pointer& pointer, Vector2 position);
+
+    Pointer _mouse;
+    std::array<Pointer, 10> _touches;
+};
+
+}  // namespace engine

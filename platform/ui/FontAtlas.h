@@ -1,0 +1,66 @@
+#pragma once
+// FontAtlas: the UI's font, DejaVu Sans, rasterised once per process into one texture
+// through Dear ImGui's font atlas: a large size for widget text (sharp on a 1080 x 1920
+// screen) and a small one for the debug overlay. The font file is content/fonts/
+// DejaVuSans.ttf, else the system's copy from fonts-dejavu-core; without either the
+// atlas falls back to ImGui's built-in font and logs an error.
+//
+// The texture follows the engine's convention (rows bottom to top, v = 0 at the bottom),
+// so glyph and white-pixel UVs below are in that convention too.
+
+#include <filesystem>
+#include <memory>
+#include <string>
+
+#include "platform/core/Math.h"
+
+struct ImFont;
+struct ImFontAtlas;
+
+namespace engine {
+
+class Texture;
+
+class FontAtlas {
+public:
+    struct Glyph {
+        // Quad relative to the pen at the top of the line, y up, at the baked size.
+        float left = 0, top = 0, right = 0, bottom = 0;
+        Vector2 uvMin{0.0f}, uvMax{0.0f};  // uvMin at (left, bottom), uvMax at (right, top)
+        float advance = 0;
+        bool visible = false;
+    };
+
+    // The process's atlas, built on first use.
+    static FontAtlas& Get();
+    ~FontAtlas();
+
+    Texture& AtlasTexture() const { return *_texture; }
+    // The pixel size of the widget font's glyphs, and its line height at that size.
+    float BakedSize() const;
+    float BakedLineHeight() const;
+    // The glyph of a code point; the fallback '?' for code points the atlas lacks.
+    Glyph Find(char32_t codepoint) const;
+    Vector2 WhitePixelUv() const { return _whitePixel; }
+    const std::filesystem::path& SourceFile() const { return _source; }
+
+    // For ImGui contexts (the debug overlay): the shared atlas and its two fonts.
+    ImFontAtlas& ImGuiAtlas() const { return *_atlas; }
+    ImFont* WidgetFont() const { return _widgetFont; }
+    ImFont* OverlayFont() const { return _overlayFont; }
+    static constexpr float OverlayFontSize = 32.0f;
+
+private:
+    FontAtlas();
+    Glyph Convert(const void* imguiGlyph) const;
+
+    std::unique_ptr<ImFontAtlas> _atlas;
+    ImFont* _widgetFont = nullptr;
+    ImFont* _overlayFont = nullptr;
+    std::unique_ptr<Texture> _texture;
+    Vector2 _whitePixel{0.0f};
+    std::filesystem::path _source;
+    Glyph _ascii[128];
+};
+
+}  // namespace engine

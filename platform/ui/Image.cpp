@@ -1,0 +1,167 @@
+#include "platform/ui/Image.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "platform/scene/SceneObject.h"
+#include "platform/scene/TypeRegistry.h"
+#include "platform/ui/FontAtlas.h"
+#include "platform/ui/RectTransform.h"
+#include "platform/ui/UiDrawList.h"
+
+namespace engine {
+
+ENGINE_REGISTER_COMPONENT(Image, "Image");
+
+void Image::DescribeFields(FieldList<Image>& f) {
+    Graphic::DescribeFields(f);
+    f.Add("sprite", &Image::_sprite);
+    f.Add("type", &Image::_type);
+    f.Add("fillMethod", &Image::_fillMethod);
+    f.Add("fillOrigin", &Image::_fillOrigin);
+    f.Add("fillAmount", &Image::_fillAmount);
+    f.Add("fillClockwise", &Image::_fillClockwise);
+}
+
+// ---- Fill outlines
+
+namespace {
+
+// Where the ray from `centre` at `degrees` leaves the rectangle.
+Vector2 RayExit(const Rect& rect, Vector2 centre, float degrees) {
+    float radians = degrees * math::Deg2Rad;
+    Vector2 direction(std::cos(radians), std::sin(radians));
+    float t = std::numeric_limits<float>::max();
+    if (direction.x > 1e-6f) t = std::min(t, (rect.x + rect.width - centre.x) / direction.x);
+    if (direction.x < -1e-6f) t = std::min(t, (rect.x - centre.x) / direction.x);
+    if (direction.y > 1e-6f) t = std::min(t, (rect.y + rect.height - centre.y) / direction.y);
+    if (direction.y < -1e-6f) t = std::min(t, (rect.y - centre.y) / direction.y);
+    Vector2 exit = centre + direction * t;
+    // Keep points that should lie on an edge exactly on it.
+    return glm::clamp(exit, rect.Min(), rect.Max());
+}
+
+int RadialOutline(const Rect& rect, Vector2 centre, float startDegrees, float sweepDegrees, bool clockwise,
+                  std::array<Vector2, 8>& points) {
+    float direction = clockwise ? -1.0f : 1.0f;
+    int count = 0;
+    points[count++] = centre;
+    points[count++] = RayExit(rect, centre, startDegrees);
+    // Corners strictly inside the sweep, in the order the sweep meets them.
+    std::array<std::pair<float, Vector2>, 4> corners;
+    int cornerCount = 0;
+    for (Vector2 corner : {rect.Min(), Vector2(rect.x, rect.y + rect.height), rect.Max(), Vector2(rect.x + rect.width, rect.y)}) {
+        Vector2 offset = corner - centre;
+        if (glm::length(offset) < 1e-4f) continue;
+        float angle = std::atan2(offset.y, offset.x) * math::Rad2Deg;
+        float along = math::Repeat(direction * (angle - startDegrees), 360.0f);
+        if (along > 1e-3f && along < sweepDegrees - 1e-3f) corners[static_cast<std::size_t>(cornerCount++)] = {along, corner};
+    }
+    for (int i = 1; i < cornerCount; ++i)  // at most four: a plain insertion sort
+        for (int k = i; k > 0 && corners[static_cast<std::size_t>(k)].first < corners[static_cast<std::size_t>(k - 1)].first; --k)
+            std::swap(corners[static_cast<std::size_t>(k)], corners[static_cast<std::size_t>(k - 1)]);
+    for (int i = 0; i < cornerCount; ++i) points[static_cast<std::size_t>(count++)] = corners[static_cast<std::size_t>(i)].second;
+    points[static_cast<std::size_t>(count++)] = RayExit(rect, centre, startDegrees + direction * sweepDegrees);
+    return count;
+}
+
+}  // namespace
+
+int Image::FillOutline(const Rect& rect, FillMethod method, int origin, float amount, bool clockwise,
+                       std::array<Vector2, 8>& points) {
+    amount = math::Clamp01(amount);
+    if (amount <= 0.0f) return 0;
+    Vector2 min = rect.Min(), max = rect.Max();
+    auto quad = [&](Vector2 a, Vector2 b) {
+        points[0] = a;
+        points[1] = Vector2(a.x, b.y);
+        points[2] = b;
+        points[3] = Vector2(b.x, a.y);
+        return 4;
+    };
+    switch (method) {
+        case FillMethod::Horizontal: {
+            float width = rect.width * amount;
+            return origin == 1 ? quad({max.x - width, min.y}, max) : quad(min, {min.x + width, max.y});
+        }
+        case FillMethod::Vertical: {
+            float height = rect.height * amount;
+            return origin == 1 ? quad({min.x, max.y - height}, max) : quad(min, {max.x, min.y + height});
+        }
+        case FillMethod::Radial90: {
+            // Corners bottom-left, top-left, top-right, bottom-right; a clockwise quarter
+            // starts on the edge that leaves the corner counter-clockwise.
+            const Vector2 centres[4] = {min, {min.x, max.y}, max, {max.x, min.y}};
+            int o = ((origin % 4) + 4) % 4;
+            float start = 90.0f - 90.0f * static_cast<float>(o);
+            if (!clockwise) start -= 90.0f;
+            return RadialOutline(rect, centres[o], start, 90.0f * amount, clockwise, points);
+        }
+        case FillMethod::Radial180: {
+            Vector2 c = rect.Center();
+            const Vector2 centres[4] = {{c.x, min.y}, {min.x, c.y}, {c.x, max.y}, {max.x, c.y}};
+            int o = ((origin % 4) + 4) % 4;
+            float start = 180.0f - 90.0f * static_cast<float>(o);
+            if (!clockwise) start -= 180.0f;
+            return RadialOutline(rect, centres[o], start, 180.0f * amount, clockwise, points);
+        }
+        case FillMethod::Radial360: {
+            int o = ((origin % 4) + 4) % 4;
+            float start = -90.0f + 90.0f * static_cast<float>(o);
+            return RadialOutline(rect, rect.Center(), start, 360.0f * amount, clockwise, points);
+        }
+    }
+    return 0;
+}
+
+// ---- Drawing
+
+void Image::Emit(UiDrawList& list, const Matrix4& toScreen, float groupAlpha) {
+    RectTransform* rectTransform = GetRectTransform();
+    if (!rectTransform) return;
+    Rect rect = rectTransform->GetRect();
+
+    std::array<Vector2, 8> outline;
+    int count = 0;
+    if (_type == ImageType::Filled) {
+        count = FillOutline(rect, _fillMethod, _fillOrigin, _fillAmount, _fillClockwise, outline);
+    } else {
+        outline = {rect.Min(), Vector2(rect.x, rect.y + rect.height), rect.Max(), Vector2(rect.x + rect.width, rect.y)};
+        count = 4;
+    }
+
+    Sprite* sprite = _sprite.Get();
+    Texture* spriteTexture = sprite ? sprite->GetTexture() : nullptr;
+    const Texture& texture = spriteTexture ? *spriteTexture : FontAtlas::Get().AtlasTexture();
+    Vector2 uvMin = FontAtlas::Get().WhitePixelUv(), uvMax = uvMin;
+    if (spriteTexture) {
+        Vector2 textureSize(static_cast<float>(spriteTexture->Width()), static_cast<float>(spriteTexture->Height()));
+        const PixelRect& area = sprite->Rect();
+        uvMin = Vector2(area.x, area.y) / textureSize;
+        uvMax = Vector2(area.x + area.width, area.y + area.height) / textureSize;
+    }
+
+    Color color = _color;
+    color.a *= groupAlpha;
+    auto toScreenPoint = [&](Vector2 p) { return Vector2(toScreen * Vector4(p, 0.0f, 1.0f)); };
+    Vector2 screenMin = toScreenPoint(rect.Min()), screenMax = screenMin;
+    for (Vector2 corner : {Vector2(rect.x, rect.y + rect.height), rect.Max(), Vector2(rect.x + rect.width, rect.y)}) {
+        screenMin = glm::min(screenMin, toScreenPoint(corner));
+        screenMax = glm::max(screenMax, toScreenPoint(corner));
+    }
+
+    list.BeginItem(UiDrawKind::Image, Owner(), texture, Rect::MinMax(screenMin, screenMax), color);
+    if (count >= 3) {
+        list.Reserve(count - 2, count);
+        Vector2 size = rect.Size();
+        for (int i = 0; i < count; ++i) {
+            Vector2 p = outline[static_cast<std::size_t>(i)];
+            Vector2 f((size.x != 0.0f ? (p.x - rect.x) / size.x : 0.0f), (size.y != 0.0f ? (p.y - rect.y) / size.y : 0.0f));
+            list.AddVertex(toScreenPoint(p), uvMin + (uvMax - uvMin) * f, color);
+        }
+        for (int i = 1; i + 1 < count; ++i) list.AddTriangle(0, i, i + 1);
+    }
+    list.EndItem();
+}
+
+}  // namespace engine

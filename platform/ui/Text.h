@@ -1,0 +1,82 @@
+#pragma once
+// Text: a label in DejaVu Sans. `fontSize` is the height of a line in canvas units (a
+// line spacing of 1 puts lines that far apart). With wrap on, lines break between words
+// to fit the rectangle's width (a word longer than the width breaks where it must);
+// with wrap off only line breaks in the text do. Text is never cut: lines beyond the
+// rectangle are drawn anyway. The alignment places the block of lines in the rectangle.
+//
+// The glyphs are laid out once per change of text, size, alignment, wrap or rectangle
+// and kept; a frame that changes none of them lays out nothing and allocates nothing.
+
+#include <string>
+#include <vector>
+
+#include "platform/core/Rect.h"
+#include "platform/ui/Graphic.h"
+
+namespace engine {
+
+enum class TextAnchor {
+    UpperLeft = 0, UpperCenter = 1, UpperRight = 2,
+    MiddleLeft = 3, MiddleCenter = 4, MiddleRight = 5,
+    LowerLeft = 6, LowerCenter = 7, LowerRight = 8
+};
+
+class Text : public Graphic {
+public:
+    static void DescribeFields(FieldList<Text>& f);
+
+    const std::string& GetText() const { return _text; }
+    void SetText(std::string text) { _text = std::move(text); }
+    int FontSize() const { return _fontSize; }
+    void SetFontSize(int size) { _fontSize = size; }
+    TextAnchor Alignment() const { return _alignment; }
+    void SetAlignment(TextAnchor alignment) { _alignment = alignment; }
+    bool Wrap() const { return _wrap; }
+    void SetWrap(bool wrap) { _wrap = wrap; }
+    float LineSpacing() const { return _lineSpacing; }
+    void SetLineSpacing(float spacing) { _lineSpacing = spacing; }
+
+    // The text as laid out in its rectangle now: the number of lines, and the width of
+    // the widest line by the height of all lines, in canvas units.
+    int LineCount() const;
+    Vector2 TextSize() const;
+
+    void Emit(UiDrawList& list, const Matrix4& toScreen, float groupAlpha) override;
+
+private:
+    struct GlyphQuad {
+        Vector2 min, max;      // in the rectangle's local space
+        Vector2 uvMin, uvMax;
+    };
+    struct Line {
+        std::size_t begin, end;  // code points
+        float width;
+    };
+    struct Shaped {
+        std::string text;
+        int fontSize = -1;
+        TextAnchor alignment = TextAnchor::UpperLeft;
+        bool wrap = false;
+        float lineSpacing = 0.0f;
+        Vector2 rectSize{-1.0f};
+        Vector2 rectMin{0.0f};
+        std::vector<GlyphQuad> quads;
+        std::vector<char32_t> codepoints;
+        std::vector<float> advances;
+        std::vector<Line> lines;
+        int lineCount = 0;
+        Vector2 size{0.0f};
+    };
+    const Shaped& LaidOut() const;
+    void Shape(const Rect& rect) const;
+
+    std::string _text;
+    int _fontSize = 40;
+    TextAnchor _alignment = TextAnchor::UpperLeft;
+    bool _wrap = true;
+    float _lineSpacing = 1.0f;
+    mutable Shaped _shaped;  // the layout cache
+};
+
+}  // namespace engine

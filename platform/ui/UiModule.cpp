@@ -1,0 +1,189 @@
+#include "platform/ui/UiModule.h"
+
+#include <imgui.h>
+
+#include "platform/core/Errors.h"
+#include "platform/loop/Engine.h"
+#include "platform/render/Screen.h"
+#include "platform/scene/SceneObject.h"
+#include "platform/scene/World.h"
+#include "platform/time/Time.h"
+#include "platform/ui/Animator.h"
+#include "platform/ui/Canvas.h"
+#include "platform/ui/CanvasGroup.h"
+#include "platform/ui/FontAtlas.h"
+#include "platform/ui/Graphic.h"
+#include "platform/ui/GridLayoutGroup.h"
+#include "platform/ui/RectTransform.h"
+#include "platform/ui/UiRegistry.h"
+#include "platform/ui/UiTree.h"
+
+namespace engine {
+namespace {
+
+UiModule*& CurrentModule() {
+    static UiModule* current = nullptr;
+    return current;
+}
+
+// ---- Passes over a canvas tree, parents before children, siblings in order
+
+void LayoutTree(SceneObject& object, const Rect& parentRect) {
+    if (!object.ActiveInHierarchy()) return;
+    auto* rect = dynamic_cast<RectTransform*>(&object.GetTransform());
+    if (!rect) return;
+    rect->ApplyLayoutWithin(parentRect);
+    for (const auto& component : object.Components()) {
+        auto* grid = dynamic_cast<GridLayoutGroup*>(component.get());
+        if (grid && grid->IsActiveAndEnabled()) grid->LayoutChildren();
+    }
+    Rect own = rect->GetRect();
+    for (Transform* child : rect->Children()) LayoutTree(child->Owner(), own);
+}
+
+void DrawTree(SceneObject& object, const Matrix4& parentToScreen, float alpha, UiDrawList& list) {
+    if (!object.ActiveInHierarchy()) return;
+    Matrix4 toScreen = parentToScreen * object.GetTransform().LocalMatrix();
+    for (const auto& component : object.Components()) {
+        auto* group = dynamic_cast<CanvasGroup*>(component.get());
+        if (group && group->IsActiveAndEnabled()) alpha *= group->Alpha();
+    }
+    for (const auto& component : object.Components()) {
+        auto* graphic = dynamic_cast<Graphic*>(component.get());
+        if (graphic && graphic->IsActiveAndEnabled()) graphic->Emit(list, toScreen, alpha);
+    }
+    for (Transform* child : object.GetTransform().Children()) DrawTree(child->Owner(), toScreen, alpha, list);
+}
+
+Matrix4 ParentToWorld(const SceneObject& object) {
+    const Transform* parent = object.GetTransform().Parent();
+    return parent ? parent->LocalToWorldMatrix() : Matrix4(1.0f);
+}
+
+}  // namespace
+
+UiModule::UiModule() {
+    if (CurrentModule()) throw InvalidOperationError("The UI module is installed already.");
+    CurrentModule() = this;
+}
+
+UiModule::~UiModule() {
+    SetImGuiOverlay(false);
+    _events.Reset();
+    if (CurrentModule() == this) CurrentModule() = nullptr;
+}
+
+UiModule* UiModule::Current() { return CurrentModule(); }
+
+UiModule& InstallUi(Engine& engine) { return engine.AddModule(std::make_unique<UiModule>()); }
+
+// ---- Frame steps
+
+void UiModule::LayoutCanvases() {
+    detail::CollectRootCanvases(_canvases);
+    for (Canvas* canvas : _canvases) {
+        canvas->FitToScreen();
+        if (auto* rect = canvas->GetRectTransform()) {
+            Rect parentRect;
+            if (auto* parent = dynamic_cast<RectTransform*>(rect->Parent())) parentRect = parent->GetRect();
+            LayoutTree(canvas->Owner(), parentRect);
+        }
+    }
+}
+
+void UiModule::BeginFrame() {
+    LayoutCanvases();
+    _events.ProcessPointers();
+}
+
+void UiModule::Animate() {
+    float delta = Time::DeltaTime();
+    detail::UiRegistry::Get().animators.ForEach([delta](Animator& animator) {
+        if (!animator.IsActiveAndEnabled()) return;
+        LifecycleAccess::Call(animator, "Animate", [&] { animator.Advance(delta); });
+    });
+}
+
+void UiModule::Draw() {
+    LayoutCanvases();
+    DrawCanvases();
+    DrawDebugOverlay();
+}
+
+void UiModule::Shutdown() { _events.Reset(); }
+
+void UiModule::DrawCanvases() {
+    _drawList.Begin(Vector2Int(Screen::Width(), Screen::Height()));
+    detail::CollectRootCanvases(_canvases);
+    for (Canvas* canvas : _canvases) {
+        if (!canvas->GetRectTransform()) continue;
+        DrawTree(canvas->Owner(), ParentToWorld(canvas->Owner()), 1.0f, _drawList);
+    }
+    _drawList.End();
+}
+
+void UiModule::DrawDebugOverlay() {
+    Vector2Int screen(Screen::Width(), Screen::Height());
+    if (_imgui) {
+        ImGui::SetCurrentContext(_imgui);
+        ImGuiIO& io = ImGui::GetIO();
+        io.DisplaySize = ImVec2(static_cast<float>(screen.x), static_cast<float>(screen.y));
+        io.DeltaTime = std::max(Time::UnscaledDeltaTime(), 1e-4f);
+        ImGui::NewFrame();
+    }
+    _gui.BeginFrame(screen, _imgui != nullptr);
+    DebugGui& gui = _gui;
+    LifecycleAccess::ForEachStarted([&gui](Behaviour& behaviour) { LifecycleAccess::OnDebugGui(behaviour, gui); });
+    _gui.EndFrame();
+    if (_imgui) {
+        ImGui::Render();
+        _overlayRendered = true;
+    }
+}
+
+// ---- Dear ImGui overlay
+
+void UiModule::SetImGuiOverlay(bool enabled) {
+    if (enabled == (_imgui != nullptr)) return;
+    if (enabled) {
+        FontAtlas& font = FontAtlas::Get();
+        ImGuiContext* previous = ImGui::GetCurrentContext();
+        _imgui = ImGui::CreateContext(&font.ImGuiAtlas());
+        ImGui::SetCurrentContext(_imgui);
+        ImGuiIO& io = ImGui::GetIO();
+        io.IniFilename = nullptr;
+        io.LogFilename = nullptr;
+        io.FontDefault = font.OverlayFont();
+        io.BackendFlags |= ImGuiBackendFlags_RendererHasVtxOffset;
+        if (previous) ImGui::SetCurrentContext(previous);
+    } else {
+        ImGui::DestroyContext(_imgui);
+        _imgui = nullptr;
+        _overlayRendered = false;
+    }
+}
+
+const ImDrawData* UiModule::OverlayDrawData() const {
+    if (!_imgui || !_overlayRendered) return nullptr;
+    ImGuiContext* previous = ImGui::GetCurrentContext();
+    ImGui::SetCurrentContext(_imgui);
+    const ImDrawData* data = ImGui::GetDrawData();
+    ImGui::SetCurrentContext(previous);
+    return data;
+}
+
+}  // namespace engine
+
+namespace engine {
+
+int UiModule::OverlayDrawListCount() const {
+    const ImDrawData* data = OverlayDrawData();
+    return data ? data->CmdListsCount : 0;
+}
+
+int UiModule::OverlayVertexCount() const {
+    const ImDrawData* data = OverlayDrawData();
+    return data ? data->TotalVtxCount : 0;
+}
+
+}  // namespace engine

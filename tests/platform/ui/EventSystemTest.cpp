@@ -1,0 +1,235 @@
+// Clicks reach the topmost clickable widget under the pointer: through overlaps, past
+// inactive and non-interactable buttons, stopped by solid panels, across canvases; and
+// buttons call the methods that content binds to them by name.
+
+#include <gtest/gtest.h>
+
+#include <map>
+#include <stdexcept>
+#include <string>
+#include <vector>
+
+#include "platform/scene/Fields.h"
+#include "platform/scene/TypeRegistry.h"
+#include "platform/time/Time.h"
+#include "platform/ui/Button.h"
+#include "platform/ui/CanvasGroup.h"
+#include "platform/ui/EventSystem.h"
+#include "platform/ui/Image.h"
+#include "platform/ui/PointerClickHandler.h"
+#include "platform/ui/RectTransform.h"
+#include "platform/ui/Text.h"
+#include "platform/storage/JsonValue.h"
+#include "tests/support/HeadlessFixture.h"
+#include "tests/support/UiInput.h"
+#include "tests/support/UiScene.h"
+
+namespace {
+
+using engine::SceneObject;
+using engine::Vector2;
+using testing_support::MakeCanvas;
+using testing_support::MakeWidget;
+
+std::vector<std::string>& Clicks() {
+    static std::vector<std::string> clicks;
+    return clicks;
+}
+
+// A handler that is not a button, like the pause button's own component.
+class ClickRecorder : public engine::Behaviour, public engine::PointerClickHandler {
+public:
+    void OnPointerClick() override { Clicks().push_back(Name()); }
+};
+
+// A game component whose methods content binds to buttons.
+class MenuProbe : public engine::Behaviour {
+public:
+    static void DescribeMethods(engine::MethodList<MenuProbe>& m) {
+        m.Add("OnClickPlay", &MenuProbe::OnClickPlay);
+        m.Add("OnClickBroken", &MenuProbe::OnClickBroken);
+    }
+    void OnClickPlay() { Clicks().push_back(Name() + ".OnClickPlay"); }
+    void OnClickBroken() { throw std::runtime_error("broken on purpose"); }
+};
+ENGINE_REGISTER_COMPONENT(MenuProbe, "MenuProbe");
+
+// Resolves {"ref": id} against objects and components a test names.
+class IdReader : public engine::FieldReader {
+public:
+    IdReader() : FieldReader("test scene") {}
+    std::map<std::int64_t, engine::Object*> ids;
+    engine::Object* FindById(std::int64_t id) override { return ids.count(id) ? ids[id] : nullptr; }
+};
+
+engine::JsonValue Binding(int ref, const char* method) {
+    return engine::JsonValue(engine::JsonValue::Object{{"target", engine::JsonValue(engine::JsonValue::Object{{"ref", engine::JsonValue(ref)}})},
+                                                       {"method", engine::JsonValue(method)}});
+}
+
+class EventSystemTest : public testing_support::HeadlessTest {
+protected:
+    void SetUp() override {
+        HeadlessTest::SetUp();
+        Clicks().clear();
+        canvas = &MakeCanvas();
+    }
+
+    // A button widget: an image that takes hits, a Button and a recorder.
+    SceneObject& MakeButton(const std::string& name, SceneObject& parent, Vector2 position, Vector2 size = {400, 200}) {
+        SceneObject& object = MakeWidget(name, parent, {0.5f, 0.5f}, size, position);
+        object.AddComponent<engine::Image>();
+        subscriptions.push_back(object.AddComponent<engine::Button>().Clicked().Subscribe([name] { Clicks().push_back(name + ".Clicked"); }));
+        object.AddComponent<ClickRecorder>();
+        return object;
+    }
+
+    void ClickAndRelease(Vector2 point) {
+        Script().Click(point);
+        StepFrames(2);
+    }
+
+    SceneObject* canvas = nullptr;
+    std::vector<engine::Subscription> subscriptions;
+};
+
+TEST_F(EventSystemTest, TheTopmostClickableWidgetUnderThePointerGetsTheClick) {
+    struct Case {
+        const char* name;
+        void (*arrange)(SceneObject& lower, SceneObject& upper, SceneObject& canvas);
+        std::vector<std::string> clicked;
+    };
+    const Case cases[] = {
+        {"the later sibling is on top", [](SceneObject&, SceneObject&, SceneObject&) {}, {"Upper"}},
+        {"an inactive button is skipped", [](SceneObject&, SceneObject& upper, SceneObject&) { upper.SetActive(false); }, {"Lower"}},
+        {"a non-interactable button lets the click through",
+         [](SceneObject&, SceneObject& upper, SceneObject&) { upper.GetComponent<engine::Button>()->SetInteractable(false); }, {"Lower"}},
+        {"a disabled button lets the click through",
+         [](SceneObject&, SceneObject& upper, SceneObject&) { upper.GetComponent<engine::Button>()->SetEnabled(false); }, {"Lower"}},
+        {"a canvas group that is not interactable",
+         [](SceneObject&, SceneObject& upper, SceneObject&) { upper.AddComponent<engine::CanvasGroup>().SetInteractable(false); }, {"Lower"}},
+        {"a canvas group that does not block raycasts",
+         [](SceneObject&, SceneObject& upper, SceneObject&) { upper.AddComponent<engine::CanvasGroup>().SetBlocksRaycasts(false); }, {"Lower"}},
+        {"an image that is no raycast target",
+         [](SceneObject&, SceneObject& upper, SceneObject&) { upper.GetComponent<engine::Image>()->SetRaycastTarget(false); }, {"Lower"}},
+        {"a solid panel above both stops the click",
+         [](SceneObject&, SceneObject&, SceneObject& canvas) {
+             MakeWidget("Panel", canvas, {0.5f, 0.5f}, {1080, 1920}).AddComponent<engine::Image>();
+         },
+         {}},
+        {"the label inside a button reaches its button",
+         [](SceneObject&, SceneObject& upper, SceneObject&) { MakeWidget("Label", upper, {0.5f, 0.5f}, {300, 100}).AddComponent<engine::Text>(); },
+         {"Upper"}},
+        {"a canvas of a higher sorting order is on top",
+         [](SceneObject&, SceneObject&, SceneObject&) {
+             SceneObject& overlay = MakeCanvas("Overlay", 0.0f, 5);
+             SceneObject& top = MakeWidget("Top", overlay, {0.5f, 0.5f}, {200, 200});
+             top.AddComponent<engine::Image>();
+             top.AddComponent<ClickRecorder>();
+         },
+         {"Top"}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        RestartEngine();
+        Clicks().clear();
+        canvas = &MakeCanvas();
+        // Lower spans (340..740, 760..960) on screen, Upper (440..840, 860..1060): they overlap.
+        SceneObject& lower = MakeButton("Lower", *canvas, {-100, -100});
+        SceneObject& upper = MakeButton("Upper", *canvas, {0, 0});
+        c.arrange(lower, upper, *canvas);
+        ClickAndRelease({540, 920});
+        std::vector<std::string> recorded;
+        for (const std::string& click : Clicks())
+            if (click.find('.') == std::string::npos) recorded.push_back(click);
+        EXPECT_EQ(recorded, c.clicked);
+    }
+}
+
+TEST_F(EventSystemTest, AClickNeedsThePressAndTheReleaseOnTheSameWidget) {
+    MakeButton("Left", *canvas, {-300, 0});
+    MakeButton("Right", *canvas, {300, 0});
+    Script().MouseMove({240, 960}).MouseDown().ThenNextFrame().MouseMove({840, 960}).MouseUp();
+    StepFrames(2);
+    EXPECT_TRUE(Clicks().empty());
+
+    Script().MouseMove({240, 960}).MouseDown();
+    Step();
+    EXPECT_TRUE(Clicks().empty()) << "the click arrives with the release";
+    Script().MouseUp();
+    Step();
+    // Every handler on the object, in component order: the button, then the recorder.
+    EXPECT_EQ(Clicks(), (std::vector<std::string>{"Left.Clicked", "Left"}));
+}
+
+TEST_F(EventSystemTest, TouchesClickLikeTheMouseEvenWhenTimeStandsStill) {
+    MakeButton("Pause", *canvas, {0, 0});
+    engine::Time::SetTimeScale(0.0f);
+    Script().Touch(3, engine::TouchPhase::Began, {540, 960}).ThenNextFrame().Touch(3, engine::TouchPhase::Ended, {545, 965});
+    StepFrames(2);
+    // A tap that begins and ends between two frames still clicks.
+    Script().Touch(4, engine::TouchPhase::Began, {540, 960}).Touch(4, engine::TouchPhase::Ended, {540, 960});
+    Step();
+    EXPECT_EQ(Clicks(), (std::vector<std::string>{"Pause.Clicked", "Pause", "Pause.Clicked", "Pause"}));
+}
+
+TEST_F(EventSystemTest, ClickingANamedObjectsCentreFindsIt) {
+    MakeButton("Play", *canvas, {200, -500}, {300, 120});
+    Vector2 centre = testing_support::ScreenCentreOf("Play");
+    EXPECT_EQ(centre, Vector2(740, 460));
+    testing_support::ClickOn(Script(), "Play");
+    StepFrames(2);
+    EXPECT_EQ(Clicks(), (std::vector<std::string>{"Play.Clicked", "Play"}));
+}
+
+TEST_F(EventSystemTest, ButtonsCallTheMethodsContentBindsByName) {
+    SceneObject& menu = SceneObject::Create("Menu");
+    auto& probe = menu.AddComponent<MenuProbe>();
+    SceneObject& play = MakeWidget("PlayButton", *canvas, {0.5f, 0.5f}, {400, 200});
+    play.AddComponent<engine::Image>();
+    auto& button = play.AddComponent<engine::Button>();
+    auto subscription = button.Clicked().Subscribe([] { Clicks().push_back("Clicked"); });
+
+    IdReader reader;
+    reader.ids = {{1, &probe}, {2, &menu}};
+    engine::JsonValue json = engine::JsonValue::MakeObject();
+    json.Set("onClick", engine::JsonValue(engine::JsonValue::Array{Binding(1, "OnClickPlay"), Binding(1, "OnClickBroken"),
+                                                                   Binding(2, "OnClickPlay"), Binding(1, "OnClickMissing")}));
+    engine::FieldsOf<engine::Button>().Read(json, button, reader);
+
+    ClickAndRelease({540, 960});
+    // In list order; the throwing method and the unknown one are logged, and the rest go on.
+    EXPECT_EQ(Clicks(), (std::vector<std::string>{"Menu.OnClickPlay", "Menu.OnClickPlay", "Clicked"}));
+    EXPECT_TRUE(Logged("broken on purpose", engine::LogLevel::Error));
+    EXPECT_TRUE(Logged("OnClickBroken"));
+    EXPECT_TRUE(Logged("'OnClickMissing'", engine::LogLevel::Error));
+}
+
+TEST_F(EventSystemTest, AnUnknownBoundMethodIsReportedWhenTheButtonIsCreated) {
+    SceneObject& menu = SceneObject::Create("Menu");
+    menu.AddComponent<MenuProbe>();
+    SceneObject& object = SceneObject::CreateWith<engine::RectTransform>("Quit", &canvas->GetTransform());
+    object.SetActive(false);
+    auto& button = object.AddComponent<engine::Button>();
+    button.Bindings().push_back({engine::Ref<engine::Object>(&menu), "OnClickQuit"});
+    EXPECT_FALSE(Logged("OnClickQuit"));
+    object.SetActive(true);
+    EXPECT_TRUE(Logged("'OnClickQuit', which 'Menu' does not list", engine::LogLevel::Error));
+}
+
+TEST_F(EventSystemTest, AHandlerThatThrowsIsLoggedWithItsObject) {
+    class Thrower : public engine::Behaviour, public engine::PointerClickHandler {
+    public:
+        void OnPointerClick() override { throw std::runtime_error("click failed"); }
+    };
+    SceneObject& object = MakeWidget("Faulty", *canvas, {0.5f, 0.5f}, {400, 200});
+    object.AddComponent<engine::Image>();
+    object.AddComponent<Thrower>();
+    object.AddComponent<ClickRecorder>();
+    ClickAndRelease({540, 960});
+    EXPECT_TRUE(Logged("Faulty"));
+    EXPECT_TRUE(Logged("click failed", engine::LogLevel::Error));
+    EXPECT_EQ(Clicks(), (std::vector<std::string>{"Faulty"})) << "the other handler still gets the click";
+}
+
+}  // namespace

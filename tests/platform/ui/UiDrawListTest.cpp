@@ -1,0 +1,204 @@
+// What a screen draws: which texts and images, where, in which colour and alpha, in
+// hierarchy order, and which part of an image a fill amount draws.
+
+#include <gtest/gtest.h>
+
+#include <array>
+#include <memory>
+
+#include "platform/render/Sprite.h"
+#include "platform/render/Texture.h"
+#include "platform/ui/CanvasGroup.h"
+#include "platform/ui/FontAtlas.h"
+#include "platform/ui/Image.h"
+#include "platform/ui/Text.h"
+#include "platform/ui/UiModule.h"
+#include "tests/support/HeadlessFixture.h"
+#include "tests/support/UiScene.h"
+
+namespace {
+
+using engine::FillMethod;
+using engine::Rect;
+using engine::UiDrawKind;
+using engine::Vector2;
+using testing_support::MakeCanvas;
+using testing_support::MakeWidget;
+
+class UiDrawListTest : public testing_support::HeadlessTest {
+protected:
+    const engine::UiDrawList& Drawn() { return engine::UiModule::Current()->DrawList(); }
+};
+
+TEST_F(UiDrawListTest, TextsAreDrawnWhereTheirRectanglesAreWithTheirAlpha) {
+    Backend().SetScreenSize({540, 960});
+    auto& canvas = MakeCanvas();
+    auto& panel = MakeWidget("Panel", canvas, {0.5f, 0.5f}, {800, 600});
+    panel.AddComponent<engine::CanvasGroup>().SetAlpha(0.5f);
+    auto& score = MakeWidget("Score", panel, {0.5f, 1.0f}, {600, 120}, {0, -60});
+    auto& text = score.AddComponent<engine::Text>();
+    text.SetText("BEST - 42");
+    text.SetFontSize(100);
+    text.SetColor({1.0f, 0.8f, 0.0f, 0.6f});
+    Step();
+
+    const engine::UiDrawItem* item = Drawn().FindText("BEST - 42");
+    ASSERT_NE(item, nullptr);
+    EXPECT_EQ(item->object, &score);
+    EXPECT_FLOAT_EQ(item->color.a, 0.3f);  // the widget's alpha times its group's
+    EXPECT_FLOAT_EQ(item->color.g, 0.8f);
+    EXPECT_FLOAT_EQ(item->fontSize, 50.0f);  // canvas units at half scale
+    EXPECT_FLOAT_EQ(item->screenRect.x, 120.0f);
+    EXPECT_FLOAT_EQ(item->screenRect.y, 570.0f);  // 60 below the panel's top edge at 1260, in canvas units
+    EXPECT_FLOAT_EQ(item->screenRect.width, 300.0f);
+    EXPECT_EQ(item->texture, &engine::FontAtlas::Get().AtlasTexture());
+    // Nine characters but two spaces: seven quads, all on the label's first line, which
+    // runs 50 pixels down from its top at 630.
+    EXPECT_EQ(item->vertexCount, 7 * 4);
+    for (const engine::UiVertex& v : Drawn().VerticesOf(*item)) {
+        EXPECT_GE(v.position.x, 120.0f);
+        EXPECT_LE(v.position.y, 630.0f);
+        EXPECT_GE(v.position.y, 580.0f);
+        EXPECT_NEAR(v.color.a, 0.3f, 1.0f / 255.0f);
+    }
+
+    text.SetText("BEST - 43");
+    Step();
+    EXPECT_EQ(Drawn().FindText("BEST - 42"), nullptr);
+    EXPECT_NE(Drawn().FindText("BEST - 43"), nullptr);
+}
+
+TEST_F(UiDrawListTest, TextWrapsBetweenWordsAndAlignsItsBlock) {
+    auto& canvas = MakeCanvas();
+    auto& box = MakeWidget("Box", canvas, {0.5f, 0.5f}, {400, 400});
+    auto& text = box.AddComponent<engine::Text>();
+    text.SetFontSize(50);
+    text.SetText("one two three four five six");
+    EXPECT_EQ(text.LineCount(), 2);
+    EXPECT_LE(text.TextSize().x, 400.0f);
+    EXPECT_FLOAT_EQ(text.TextSize().y, 100.0f);
+    text.SetWrap(false);
+    EXPECT_EQ(text.LineCount(), 1);
+    EXPECT_GT(text.TextSize().x, 400.0f);
+    text.SetText("first\nsecond\n");
+    EXPECT_EQ(text.LineCount(), 3);
+
+    struct Case {
+        engine::TextAnchor alignment;
+        float left, top;  // of the glyphs, screen pixels, give or take the side bearings
+    };
+    text.SetText("Hi");
+    float width = text.TextSize().x;
+    const Case cases[] = {
+        {engine::TextAnchor::UpperLeft, 340.0f, 1160.0f},
+        {engine::TextAnchor::MiddleCenter, 540.0f - width / 2, 985.0f},
+        {engine::TextAnchor::LowerRight, 740.0f - width, 810.0f},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(static_cast<int>(c.alignment));
+        text.SetAlignment(c.alignment);
+        Step();
+        const engine::UiDrawItem* item = Drawn().FindText("Hi");
+        ASSERT_NE(item, nullptr);
+        float left = 1e9f, top = -1e9f;
+        for (const engine::UiVertex& v : Drawn().VerticesOf(*item)) {
+            left = std::min(left, v.position.x);
+            top = std::max(top, v.position.y);
+        }
+        EXPECT_NEAR(left, c.left, 6.0f);
+        EXPECT_NEAR(top, c.top, 12.0f);  // the cap height sits a little below the line's top
+    }
+}
+
+TEST_F(UiDrawListTest, DrawOrderFollowsTheHierarchyAndSortingOrder) {
+    auto& front = MakeCanvas("Front", 0.0f, 2);
+    auto& back = MakeCanvas("Back", 0.0f, 0);
+    MakeWidget("Popup", front, {0.5f, 0.5f}, {100, 100}).AddComponent<engine::Image>();
+    auto& panel = MakeWidget("Panel", back, {0.5f, 0.5f}, {800, 800});
+    panel.AddComponent<engine::Image>();
+    MakeWidget("First", panel, {0.5f, 0.5f}, {100, 100}).AddComponent<engine::Image>();
+    auto& second = MakeWidget("Second", panel, {0.5f, 0.5f}, {100, 100});
+    second.AddComponent<engine::Image>();
+    MakeWidget("Hidden", panel, {0.5f, 0.5f}, {100, 100}).AddComponent<engine::Image>().SetEnabled(false);
+    MakeWidget("Label", second, {0.5f, 0.5f}, {100, 100}).AddComponent<engine::Text>().SetText("x");
+    Step();
+
+    std::vector<std::string> order;
+    for (const engine::UiDrawItem& item : Drawn().Items()) order.push_back(item.object->Name());
+    EXPECT_EQ(order, (std::vector<std::string>{"Panel", "First", "Second", "Label", "Popup"}));
+}
+
+// ---- Fills
+
+struct FillCase {
+    const char* name;
+    FillMethod method;
+    int origin;
+    float amount;
+    bool clockwise;
+    std::vector<Vector2> outline;  // of a 100 x 100 rectangle from (0, 0)
+};
+
+TEST_F(UiDrawListTest, FillOutlinesCoverTheRightPart) {
+    const FillCase cases[] = {
+        {"nothing", FillMethod::Horizontal, 0, 0.0f, true, {}},
+        {"left quarter", FillMethod::Horizontal, 0, 0.25f, true, {{0, 0}, {0, 100}, {25, 100}, {25, 0}}},
+        {"right quarter", FillMethod::Horizontal, 1, 0.25f, true, {{75, 0}, {75, 100}, {100, 100}, {100, 0}}},
+        {"top third", FillMethod::Vertical, 1, 0.3f, true, {{0, 70}, {0, 100}, {100, 100}, {100, 70}}},
+        {"radial quarter from the top", FillMethod::Radial360, 2, 0.25f, true, {{50, 50}, {50, 100}, {100, 100}, {100, 50}}},
+        {"radial quarter from the top, counter-clockwise", FillMethod::Radial360, 2, 0.25f, false,
+         {{50, 50}, {50, 100}, {0, 100}, {0, 50}}},
+        {"radial eighth from the bottom", FillMethod::Radial360, 0, 0.125f, true, {{50, 50}, {50, 0}, {0, 0}}},
+        {"radial whole", FillMethod::Radial360, 0, 1.0f, true, {{50, 50}, {50, 0}, {0, 0}, {0, 100}, {100, 100}, {100, 0}, {50, 0}}},
+        {"half of a half turn from the bottom", FillMethod::Radial180, 0, 0.5f, true, {{50, 0}, {0, 0}, {0, 100}, {50, 100}}},
+        {"half of a quarter turn about the bottom-left", FillMethod::Radial90, 0, 0.5f, true, {{0, 0}, {0, 100}, {100, 100}}},
+    };
+    for (const FillCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        std::array<Vector2, 8> points;
+        int count = engine::Image::FillOutline({0, 0, 100, 100}, c.method, c.origin, c.amount, c.clockwise, points);
+        ASSERT_EQ(count, static_cast<int>(c.outline.size()));
+        for (int i = 0; i < count; ++i) {
+            EXPECT_NEAR(points[static_cast<std::size_t>(i)].x, c.outline[static_cast<std::size_t>(i)].x, 1e-3f) << "point " << i;
+            EXPECT_NEAR(points[static_cast<std::size_t>(i)].y, c.outline[static_cast<std::size_t>(i)].y, 1e-3f) << "point " << i;
+        }
+    }
+}
+
+TEST_F(UiDrawListTest, AFilledImageCutsItsSpriteInsteadOfSqueezingIt) {
+    // A sprite of the right half of a 64 x 32 texture, drawn filled to 40 % from the left.
+    auto texture = std::make_unique<engine::Texture>(64, 32);
+    engine::Sprite sprite(engine::Ref<engine::Texture>(texture.get()), engine::PixelRect{32, 0, 32, 32}, {0.5f, 0.5f});
+    auto& canvas = MakeCanvas();
+    auto& bar = MakeWidget("Bar", canvas, {0.5f, 0.5f}, {500, 100});
+    auto& image = bar.AddComponent<engine::Image>();
+    image.SetSprite(engine::Ref<engine::Sprite>(&sprite));
+    image.SetType(engine::ImageType::Filled);
+    image.SetFillMethod(FillMethod::Horizontal);
+    image.SetFillAmount(0.4f);
+    Step();
+
+    const engine::UiDrawItem* item = Drawn().FindDrawnBy("Bar", UiDrawKind::Image);
+    ASSERT_NE(item, nullptr);
+    EXPECT_EQ(item->texture, texture.get());
+    std::vector<engine::UiVertex> vertices = Drawn().VerticesOf(*item);
+    ASSERT_EQ(vertices.size(), 4u);
+    float right = 0.0f, uRight = 0.0f;
+    for (const auto& v : vertices) {
+        EXPECT_GE(v.position.x, 290.0f);
+        right = std::max(right, v.position.x);
+        uRight = std::max(uRight, v.uv.x);
+        EXPECT_GE(v.uv.x, 0.5f);
+    }
+    EXPECT_FLOAT_EQ(right, 290.0f + 200.0f);
+    EXPECT_FLOAT_EQ(uRight, 0.5f + 0.5f * 0.4f);
+
+    image.SetFillAmount(1.5f);
+    EXPECT_EQ(image.FillAmount(), 1.0f);
+    image.SetFillAmount(-1.0f);
+    Step();
+    EXPECT_EQ(image.FillAmount(), 0.0f);
+    EXPECT_EQ(Drawn().FindDrawnBy("Bar", UiDrawKind::Image)->vertexCount, 0);
+}
+
+}  // namespace
