@@ -5,10 +5,8 @@
 // is never woken. The hook for the registered instance is OnAwake.
 
 #include "platform/scene/Behaviour.h"
-#include "platform/scene/Lifetime.h"
 #include "platform/scene/Ref.h"
-#include "platform/scene/Scene.h"
-#include "platform/scene/SceneObject.h"
+#include "run/SingleInstance.h"
 
 namespace Tavrin::DailyRewards {
 
@@ -20,13 +18,7 @@ public:
 protected:
     // The on-creation step. Subclasses that override it call it first.
     void OnCreate() override {
-        if (!_instance) {
-            _instance = static_cast<T*>(this);
-            engine::Scenes::KeepAcrossScenes(Owner());
-            OnAwake();
-        } else if (_instance.Get() != this) {
-            engine::Destroy(Owner());
-        }
+        if (MyGame::ClaimSingleInstance(_instance, static_cast<T&>(*this))) OnAwake();
     }
     // Runs once, for the instance that registered itself.
     virtual void OnAwake() {}

@@ -12,10 +12,8 @@
 // T to be created takes its place. Reading it never creates one.
 
 #include "platform/scene/Behaviour.h"
-#include "platform/scene/Lifetime.h"
 #include "platform/scene/Ref.h"
-#include "platform/scene/Scene.h"
-#include "platform/scene/SceneObject.h"
+#include "run/SingleInstance.h"
 
 namespace MyGame {
 
@@ -27,13 +25,7 @@ public:
 protected:
     // The on-creation step. Subclasses that override it call it first.
     void OnCreate() override {
-        if (!_instance) {
-            _instance = static_cast<T*>(this);
-            engine::Scenes::KeepAcrossScenes(Owner());
-            OnInit();
-        } else if (_instance.Get() != this) {
-            engine::Destroy(Owner());
-        }
+        if (MyGame::ClaimSingleInstance(_instance, static_cast<T&>(*this))) OnInit();
     }
     // Runs once, for the instance that registered itself.
     virtual void OnInit() {}

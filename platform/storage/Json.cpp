@@ -202,19 +202,9 @@ void AppendString(std::string& out, const std::string& text) {
     out += json(text).dump();
 }
 
-void AppendShortest(std::string& out, double value) {
-    if (!std::isfinite(value)) {
-        out += "null";
-        return;
-    }
-    char buffer[64];
-    auto result = std::to_chars(buffer, buffer + sizeof buffer, value);
-    std::string_view digits(buffer, static_cast<std::size_t>(result.ptr - buffer));
-    out += digits;
-    if (digits.find_first_of(".eE") == std::string_view::npos) out += ".0";
-}
-
-void AppendShortest(std::string& out, float value) {
+// The shortest text that reads back as the same number of that precision.
+template <class Number>
+void AppendShortest(std::string& out, Number value) {
     if (!std::isfinite(value)) {
         out += "null";
         return;
