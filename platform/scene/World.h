@@ -8,6 +8,7 @@
 #include <string_view>
 #include <vector>
 
+#include "platform/core/Errors.h"
 #include "platform/scene/Behaviour.h"
 #include "platform/scene/Ref.h"
 #include "platform/scene/SceneObject.h"
@@ -37,6 +38,8 @@ struct LifecycleAccess {
     static void Call(Behaviour& behaviour, const char* hook, F&& body) {
         try {
             body();
+        } catch (const ContentError&) {
+            throw;  // a mistake in content stops the game instead of running half of it
         } catch (const std::exception& error) {
             ReportHookError(behaviour, hook, error.what());
         } catch (...) {
@@ -60,13 +63,16 @@ struct LifecycleAccess {
     template <class F>
     static void ForEachStarted(F&& visit) {
         WorldState& world = World();
-        ++world.passDepth;
+        struct Depth {
+            int& depth;
+            Depth(int& d) : depth(d) { ++depth; }
+            ~Depth() { --depth; }
+        } depth(world.passDepth);
         std::size_t count = world.behaviours.size();
         for (std::size_t i = 0; i < count; ++i) {
             Behaviour* behaviour = world.behaviours[i];
             if (behaviour && behaviour->_live && behaviour->_started) visit(*behaviour);
         }
-        --world.passDepth;
     }
     static void CompactBehaviours();
 

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "platform/core/Errors.h"
 #include "platform/core/Log.h"
 #include "platform/time/Time.h"
 
@@ -49,6 +50,8 @@ void Scheduler::Finish(RoutineRunner& runner) {
         std::string what = "unknown error";
         try {
             std::rethrow_exception(error);
+        } catch (const ContentError&) {
+            throw;  // a mistake in content stops the game
         } catch (const std::exception& e) {
             what = e.what();
         } catch (...) {
@@ -85,7 +88,7 @@ int Scheduler::RunningCount(ObjectId owner) const {
 }
 
 void Scheduler::ResumeFrameWaits() {
-    ++_passDepth;
+    PassGuard pass(*this);
     const int frame = Time::FrameCount();
     const double now = Time::NowExact();
     std::size_t count = _runners.size();
@@ -99,6 +102,8 @@ void Scheduler::ResumeFrameWaits() {
             case RoutineRunner::Wait::Until:
                 try {
                     due = !runner.predicate || (*runner.predicate)();
+                } catch (const ContentError&) {
+                    throw;
                 } catch (const std::exception& error) {
                     if (_report) _report(runner.owner, "routine condition", error.what());
                     runner.stopped = true;
@@ -110,20 +115,20 @@ void Scheduler::ResumeFrameWaits() {
         }
         if (due) Resume(runner);
     }
-    --_passDepth;
+    pass.End();
     Compact();
 }
 
 void Scheduler::ResumeEndOfFrameWaits() {
-    ++_passDepth;
-    const std::uint64_t pass = ++_endOfFramePass;
+    PassGuard pass(*this);
+    const std::uint64_t passNumber = ++_endOfFramePass;
     std::size_t count = _runners.size();
     for (std::size_t i = 0; i < count; ++i) {
         RoutineRunner& runner = *_runners[i];
         if (runner.finished || runner.stopped || runner.resuming) continue;
-        if (runner.wait == RoutineRunner::Wait::EndOfFrame && runner.endOfFramePass < pass) Resume(runner);
+        if (runner.wait == RoutineRunner::Wait::EndOfFrame && runner.endOfFramePass < passNumber) Resume(runner);
     }
-    --_passDepth;
+    pass.End();
     Compact();
 }
 
@@ -143,7 +148,7 @@ bool Scheduler::HasCalls(ObjectId owner) const {
 }
 
 void Scheduler::RunDueCalls() {
-    ++_passDepth;
+    PassGuard pass(*this);
     const int frame = Time::FrameCount();
     const double now = Time::NowExact();
     std::size_t count = _calls.size();
@@ -155,12 +160,14 @@ void Scheduler::RunDueCalls() {
         ObjectId owner = _calls[i].owner;
         try {
             if (call) call();
+        } catch (const ContentError&) {
+            throw;
         } catch (const std::exception& error) {
             if (_report) _report(owner, "Invoke", error.what());
             else Log::Error("A scheduled call failed: {0}", error.what());
         }
     }
-    --_passDepth;
+    pass.End();
     std::erase_if(_calls, [](const ScheduledCall& c) { return c.cancelled; });
 }
 
@@ -178,6 +185,7 @@ void Scheduler::Reset() {
     _runners.clear();
     _calls.clear();
     _endOfFramePass = 0;
+    _passDepth = 0;
     _needsCompaction = false;
 }
 

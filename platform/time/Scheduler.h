@@ -69,6 +69,18 @@ private:
         bool cancelled = false;
     };
 
+    // Counts a pass over the lists while it runs, also when it ends by an exception.
+    struct PassGuard {
+        explicit PassGuard(Scheduler& s) : scheduler(s) { ++scheduler._passDepth; }
+        ~PassGuard() { End(); }
+        void End() {
+            if (!ended) --scheduler._passDepth;
+            ended = true;
+        }
+        Scheduler& scheduler;
+        bool ended = false;
+    };
+
     void Resume(RoutineRunner& runner);
     void Finish(RoutineRunner& runner);
     void Compact();

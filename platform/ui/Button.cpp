@@ -1,3 +1,4 @@
+#include "platform/core/Errors.h"
 #include "platform/ui/Button.h"
 
 #include <exception>
@@ -58,6 +59,8 @@ void Button::Call(const ButtonBinding& binding) const {
     }
     try {
         ComponentTypes::CallMethod(*target, binding.method);
+    } catch (const ContentError&) {
+        throw;  // a mistake in content stops the game
     } catch (const std::exception& error) {
         LifecycleAccess::ReportHookError(*target, binding.method, error.what());
     } catch (...) {

@@ -1,3 +1,4 @@
+#include "platform/core/Errors.h"
 #include "platform/ui/EventSystem.h"
 
 #include <exception>
@@ -113,6 +114,8 @@ void EventSystem::SendClick(SceneObject& target) {
         if (!component || !IsUsableHandler(*component)) continue;
         try {
             dynamic_cast<PointerClickHandler*>(component)->OnPointerClick();
+        } catch (const ContentError&) {
+            throw;  // a mistake in content stops the game
         } catch (const std::exception& error) {
             LifecycleAccess::ReportHookError(*component, "OnPointerClick", error.what());
         } catch (...) {

@@ -242,6 +242,14 @@ TEST_F(LifecycleTest, AnExceptionInAHookIsLoggedWithItsPlaceAndTheFrameGoesOn) {
     EXPECT_THAT(Hooks("Faulty"), testing::Contains("OnLateUpdate"));
 }
 
+TEST_F(LifecycleTest, AMistakeInContentIsNoFrameErrorAndStopsTheLoop) {
+    AddProbe(SceneObject::Create("Loader"), "Loader").actions["OnUpdate"] = [](Probe&) {
+        throw engine::ContentError("PlayerSkins.json: /_playerSkins/0/id: expected a string");
+    };
+    EXPECT_THROW(Step(), engine::ContentError);
+    EXPECT_EQ(ErrorCount(), 0u);  // the program reports it once, where it stops
+}
+
 TEST_F(LifecycleTest, FindingObjectsAndComponents) {
     auto& root = SceneObject::Create("Root");
     auto& child = SceneObject::Create("Child", &root.GetTransform());

@@ -272,6 +272,15 @@ TEST_F(RoutineTest, OnlyDestroyingTheBehaviourCancelsAnInvoke) {
     EXPECT_EQ(calls, 0);
 }
 
+TEST_F(RoutineTest, AScheduledCallThatFailsIsLoggedWithItsOwnerAndOthersStillRun) {
+    int calls = 0;
+    probe->Invoke([] { throw engine::InvalidOperationError("late call broke"); }, 0.01f);
+    probe->Invoke([&] { ++calls; }, 0.01f);
+    Step(0.02);
+    EXPECT_TRUE(Logged("testing_support::Probe.Invoke on 'Host' failed: late call broke", engine::LogLevel::Error));
+    EXPECT_EQ(calls, 1);
+}
+
 TEST_F(RoutineTest, InvokeRunsInTheRoutineStep) {
     std::string phase;
     probe->Invoke([&] { phase = Phase(); }, 0.01f);
