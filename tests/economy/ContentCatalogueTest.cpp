@@ -9,20 +9,11 @@
 #include "economy/DailyRewardSettings.h"
 #include "economy/ResourceManager.h"
 #include "platform/resources/Resources.h"
-#include "tests/support/HeadlessFixture.h"
-#include "tests/support/TempDataFolder.h"
+#include "tests/support/GameContentTest.h"
 
 namespace {
 
-class ContentCatalogueTest : public testing_support::HeadlessTest {
-protected:
-    void SetUp() override {
-        HeadlessTest::SetUp();
-        data.OpenStore();
-        engine::Resources::SetContentFolder(TEST_CONTENT_DIR);
-    }
-    testing_support::TempDataFolder data;  // restores the content folder afterwards
-};
+class ContentCatalogueTest : public testing_support::GameContentTest {};
 
 TEST_F(ContentCatalogueTest, TheFirstSkinIsFreeAndTheOthersArePricedForPurchase) {
     const auto skins = ResourceManager::Skins();

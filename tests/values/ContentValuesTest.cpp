@@ -7,8 +7,7 @@
 
 #include "platform/core/Guid.h"
 #include "platform/resources/Resources.h"
-#include "tests/support/HeadlessFixture.h"
-#include "tests/support/TempDataFolder.h"
+#include "tests/support/GameContentTest.h"
 #include "values/ValueKinds.h"
 #include "values/Values.h"
 
@@ -17,15 +16,7 @@ using Tavrin::ObjectEssentials::Scriptable::Utils::Values;
 
 namespace {
 
-class ContentValuesTest : public testing_support::HeadlessTest {
-protected:
-    void SetUp() override {
-        HeadlessTest::SetUp();
-        data.OpenStore();
-        engine::Resources::SetContentFolder(TEST_CONTENT_DIR);
-    }
-    testing_support::TempDataFolder data;  // restores the content folder afterwards
-};
+class ContentValuesTest : public testing_support::GameContentTest {};
 
 TEST_F(ContentValuesTest, AFreshDeviceStartsWithNoCoinsAndMusicAndSoundOn) {
     Values* registry = Values::Default();
