@@ -1,6 +1,7 @@
 #include "economy/DailyRewardManager.h"
 
 #include <algorithm>
+#include <cctype>
 #include <charconv>
 #include <string>
 
@@ -21,10 +22,15 @@ using MyGame::PrefManager;
 
 std::int64_t DailyRewardManager::LastRewardTime() {
     const std::string text = PrefManager::GetString(LAST_REWARD_TIME_KEY, "0");
+    // A 64-bit integer the usual way: white space around it and a sign are allowed.
+    std::string_view digits = text;
+    while (!digits.empty() && std::isspace(static_cast<unsigned char>(digits.front()))) digits.remove_prefix(1);
+    while (!digits.empty() && std::isspace(static_cast<unsigned char>(digits.back()))) digits.remove_suffix(1);
+    if (!digits.empty() && digits.front() == '+') digits.remove_prefix(1);
     std::int64_t ticks = 0;
-    auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), ticks);
-    const bool digitsOnly = !text.empty() && end == text.data() + text.size();
-    if (!digitsOnly || (error != std::errc() && error != std::errc::result_out_of_range))
+    auto [end, error] = std::from_chars(digits.data(), digits.data() + digits.size(), ticks);
+    const bool whole = !digits.empty() && end == digits.data() + digits.size();
+    if (!whole || (error != std::errc() && error != std::errc::result_out_of_range))
         throw engine::FormatError("The stored \"" + std::string(LAST_REWARD_TIME_KEY) + "\" (" + text +
                                   ") is not a decimal integer.");
     if (error == std::errc::result_out_of_range || ticks < 0 || ticks > engine::Clock::MaxTicks)
@@ -51,6 +57,10 @@ int DailyRewardManager::PendingRewardValue() {
     const DailyRewardSettings* settings = DailyRewardSettings::Default();
     const std::vector<int> none;
     const std::vector<int>& rewards = settings ? settings->Rewards() : none;
+    if (!settings) {
+        engine::Log::Error("There are no DailyRewardSettings; no daily reward can be drawn.");
+        return -1;
+    }
     if (std::none_of(rewards.begin(), rewards.end(), [](int amount) { return amount > 0; })) {
         engine::Log::Error("DailyRewardSettings holds no positive reward amount; no daily reward can be drawn.");
         return -1;
@@ -75,10 +85,9 @@ bool DailyRewardManager::GetReward(int multiplexer) {
     const int amount = PendingRewardValue();
     if (amount <= 0) return false;  // the list has nothing to pay (logged by the draw)
 
-    const std::int64_t now = engine::Clock::LocalNowTicks();
-    CoinTransaction::Apply(*coins, coins->Get() + multiplexer * amount, [&] {
+    CoinTransaction::Apply(*coins, coins->Get() + multiplexer * amount, [] {
         SetPendingRewardValue(-1);
-        SetLastRewardTime(now);
+        SetLastRewardTime(engine::Clock::LocalNowTicks());  // the time after the coins were paid
     });
     return true;
 }

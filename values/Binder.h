@@ -22,8 +22,10 @@ public:
     // Calls every listener with `value`, oldest first. A listener that throws ends the
     // walk: the later ones are not called and the error goes on to the caller.
     void Raised(const T& value) const {
-        // Each listener is copied out before it is called, so that one which binds or
-        // unbinds on this binder cannot pull the list out from under its own call.
+        // Each listener is copied out before it is called, so that one which binds on this
+        // binder cannot pull the list out from under its own call; one that unbinds leaves
+        // a gap until the raise ends, so nobody after it is skipped.
+        Raising raising(*this);
         for (std::size_t i = 0; i < binds.size(); ++i) {
             const auto* callback = std::any_cast<Callback>(&binds[i].raised);
             if (!callback || !*callback) continue;

@@ -36,7 +36,23 @@ protected:
     // already holds one on this binder.
     void Bind(std::any raised, const void* binding);
 
+    // A raise in progress: an owner that unbinds meanwhile leaves a gap that is closed when
+    // the outermost raise ends, so that the walk skips nobody.
+    struct Raising {
+        explicit Raising(const BinderBase& binder) : _binder(const_cast<BinderBase&>(binder)) { ++_binder._raising; }
+        ~Raising();
+        Raising(const Raising&) = delete;
+        Raising& operator=(const Raising&) = delete;
+
+    private:
+        BinderBase& _binder;
+    };
+
     std::vector<BindSettings> binds;
+
+private:
+    int _raising = 0;
+    bool _hasGaps = false;
 };
 
 }  // namespace Tavrin::ObjectEssentials

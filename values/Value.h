@@ -27,6 +27,7 @@
 #include "platform/core/TypeName.h"
 #include "platform/scene/Fields.h"
 #include "platform/storage/Json.h"
+#include "platform/storage/StoredSettings.h"
 #include "values/Binder.h"
 #include "values/IValue.h"
 #include "values/ObjectScriptable.h"
@@ -136,14 +137,18 @@ private:
     T _value{};  // never stored with the asset
     ObjectEssentials::Binder<T> _binder;
     bool _cached = false;
+    std::uint64_t _readAtRollback = 0;
 };
 
 // ---- Template definitions
 
 template <class T>
 const T& Value<T>::CurrentValue() {
-    if (isTemp || _cached) return _value;
+    // A rolled-back batch of stored writes may have taken back what this value holds in
+    // memory; the copy is then read again, so that memory never runs ahead of the store.
+    if (isTemp || (_cached && _readAtRollback == engine::StoredSettings::RollbackCount())) return _value;
     _cached = true;
+    _readAtRollback = engine::StoredSettings::RollbackCount();
     _value = PrefManager::Get<T>(id, _initialValue);
     return _value;
 }

@@ -291,6 +291,7 @@ struct Store {
     int batchDepth = 0;
     // Values before a batch touched them (nullopt: the key was absent), oldest first.
     std::vector<std::pair<std::string, std::optional<Stored>>> undo;
+    std::uint64_t rollbacks = 0;
 };
 
 Store& TheStore() {
@@ -485,10 +486,13 @@ StoredSettings::Batch::~Batch() {
             else if (auto found = store.values.find(key); found != store.values.end()) store.values.erase(found);
         }
         store.undo.resize(std::min(store.undo.size(), _undoMark));
+        ++store.rollbacks;
         Persist("roll back a batch in", {}, [](SettingsFile& file) { file.RollBackBatch(); });
     }
     if (--store.batchDepth == 0) store.undo.clear();
 }
+
+std::uint64_t StoredSettings::RollbackCount() { return TheStore().rollbacks; }
 
 void StoredSettings::Batch::Commit() {
     if (_done) return;

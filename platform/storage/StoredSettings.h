@@ -18,6 +18,7 @@
 //   }   // without Commit (an exception on the way), the batch is rolled back
 
 #include <cstddef>
+#include <cstdint>
 #include <filesystem>
 #include <string>
 #include <string_view>
@@ -50,6 +51,11 @@ public:
     static bool HasKey(std::string_view key);
     static void DeleteKey(std::string_view key);
     static void DeleteAll();
+
+    // Grows by one each time a batch is rolled back. Whoever keeps stored values in memory
+    // (the observable values) compares it with the count at their read and reads again
+    // when it has moved: the store may hold older values than they do.
+    static std::uint64_t RollbackCount();
 
     class Batch {
     public:

@@ -76,6 +76,13 @@ TEST_F(DailyRewardManagerTest, ACollectionPaysTheAmountAndTheNextRewardWaitsADay
     EXPECT_EQ(StoredPending(), next);  // drawn anew
 }
 
+TEST_F(DailyRewardManagerTest, ACollectionWithoutAnEarlierLookPaysWhatItDrawsAndStores) {
+    ASSERT_TRUE(DailyRewardManager::GetReward(1));
+    EXPECT_THAT(Coins().Get(), AnyOf(Eq(10), Eq(20), Eq(30), Eq(40), Eq(50)));
+    EXPECT_EQ(StoredCoins(), Coins().Get());
+    EXPECT_EQ(StoredPending(), -1);
+}
+
 TEST_F(DailyRewardManagerTest, TheFactorMultipliesTheAmount) {
     Coins().Set(5);
     const int amount = DailyRewardManager::PendingRewardValue();
@@ -146,6 +153,9 @@ TEST_F(DailyRewardManagerTest, AStoredTimeThatIsNotADecimalNumberIsAFormatError)
     EXPECT_THROW(DailyRewardManager::HasPendingDailyReward(), engine::FormatError);
     StoredSettings::SetString("LastRewardTime", "-5");
     EXPECT_THROW(DailyRewardManager::HasPendingDailyReward(), engine::ArgumentOutOfRangeError);
+    // White space around the number and a plus sign read as a number does.
+    StoredSettings::SetString("LastRewardTime", " +" + std::to_string(MARCH_1_AT_10) + "\n");
+    EXPECT_FALSE(DailyRewardManager::HasPendingDailyReward());
 }
 
 TEST_F(DailyRewardManagerTest, ACollectionIsOneStepEvenWhenACoinListenerFails) {

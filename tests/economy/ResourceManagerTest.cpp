@@ -120,8 +120,12 @@ TEST_F(ResourceManagerTest, APurchaseThatNeverReachesItsCommitIsLostWhole) {
         StoredSettings::Batch dyingProcess;  // the process ends before this batch commits
         EXPECT_TRUE(ResourceManager::UnlockSkin("B"));
     }
-    Restart();
+    // Memory follows the store back at once: a pickup now must not build on the lost 50.
     EXPECT_EQ(Coins().Get(), 150);
+    EXPECT_TRUE(ResourceManager::IsSkinLocked("B"));
+    Coins().Set(Coins().Get() + 1);
+    Restart();
+    EXPECT_EQ(Coins().Get(), 151);
     EXPECT_TRUE(ResourceManager::IsSkinLocked("B"));
 }
 

@@ -99,9 +99,9 @@ TEST_F(BinderTest, AListenerMayUnbindItselfWhileBeingCalled) {
     binder.Bind(Recorder(b), &b);
     binder.Raised(7);
     binder.Raised(8);
-    EXPECT_EQ(calls.front(), "a:7");
-    EXPECT_EQ(calls.back(), "b:8");
-    EXPECT_EQ(std::count(calls.begin(), calls.end(), "a:8"), 0);
+    // The one after it is not skipped in the raise during which it left.
+    EXPECT_THAT(calls, ElementsAre("a:7", "b:7", "b:8"));
+    EXPECT_EQ(binder.Binds().size(), 1u);
 }
 
 TEST(LinqExtensionsTest, ForEachCallsInOrderWalksWithAnEmptyActionAndPassesFailuresOn) {
