@@ -40,6 +40,29 @@ ScriptedInput& ScriptedInput::Click(Vector2 position, int button) {
     --_cursor;
     return *this;
 }
+ScriptedInput& ScriptedInput::ClickOn(std::string_view objectName, int button) {
+    InputEvent press{InputEvent::Kind::PressOnObject, {}, button, true};
+    press.objectName = std::string(objectName);
+    Add(std::move(press));
+    ++_cursor;
+    MouseUp(button);
+    --_cursor;
+    return *this;
+}
+
+namespace {
+ScriptedInput::ObjectLocator& Locator() {
+    static ScriptedInput::ObjectLocator locator;
+    return locator;
+}
+}  // namespace
+
+void ScriptedInput::SetObjectLocator(ObjectLocator locator) { Locator() = std::move(locator); }
+
+std::optional<Vector2> ScriptedInput::Locate(std::string_view objectName) {
+    return Locator() ? Locator()(objectName) : std::nullopt;
+}
+
 ScriptedInput& ScriptedInput::Pause(bool paused) { return Add({InputEvent::Kind::Pause, {}, 0, paused}); }
 ScriptedInput& ScriptedInput::Quit() { return Add({InputEvent::Kind::Quit}); }
 

@@ -4,12 +4,16 @@
 //   script.MouseMove({100, 200}).MouseDown();      // both in the next frame
 //   script.ThenNextFrame().MouseMove({150, 200});  // the frame after
 //   script.Click({540, 960});                      // down now, up one frame later
+//   script.ClickOn("PlayButton");                  // the same at that object's centre
 //
 // Every call adds to the frame at the cursor; ThenNextFrame moves the cursor one frame
 // on. Running a frame takes its events and moves the cursor back by one.
 
 #include <deque>
-#include <variant>
+#include <functional>
+#include <optional>
+#include <string>
+#include <string_view>
 #include <vector>
 
 #include "platform/input/Input.h"
@@ -17,12 +21,13 @@
 namespace engine {
 
 struct InputEvent {
-    enum class Kind { MouseMove, MouseButton, Key, Touch, Pause, Quit };
+    enum class Kind { MouseMove, MouseButton, Key, Touch, Pause, Quit, PressOnObject };
     Kind kind;
     Vector2 position{0.0f};
     int code = 0;  // button, key, or finger id
     bool down = false;
     TouchPhase phase = TouchPhase::Began;
+    std::string objectName;  // PressOnObject: where to press, found when the press happens
 };
 
 class ScriptedInput {
@@ -37,6 +42,14 @@ public:
     ScriptedInput& Touch(int fingerId, TouchPhase phase, Vector2 position);
     // Move there, press in this frame, release in the next.
     ScriptedInput& Click(Vector2 position, int button = 0);
+    // The same at the screen centre of the active object of that name, as it stands when
+    // the press happens. An object that cannot be found then is a warning, and no press.
+    ScriptedInput& ClickOn(std::string_view objectName, int button = 0);
+
+    // Finds the screen centre of an object by name (the UI installs it).
+    using ObjectLocator = std::function<std::optional<Vector2>(std::string_view objectName)>;
+    static void SetObjectLocator(ObjectLocator locator);
+    static std::optional<Vector2> Locate(std::string_view objectName);
     // The application loses (true) or regains (false) focus.
     ScriptedInput& Pause(bool paused);
     ScriptedInput& Quit();

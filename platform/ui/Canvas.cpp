@@ -16,7 +16,9 @@ void Canvas::DescribeFields(FieldList<Canvas>& f) { f.Add("sortingOrder", &Canva
 
 float Canvas::ScaleFactor() const {
     const auto* scaler = GetComponent<CanvasScaler>();
-    if (!scaler || !scaler->IsActiveAndEnabled()) return 1.0f;
+    // The scaler's own flag, not whether it is live yet: while a scene wakes up, the canvas
+    // may be enabled before the scaler that sits after it on the same object.
+    if (!scaler || !scaler->Enabled() || !Owner().ActiveInHierarchy()) return 1.0f;
     return scaler->ScaleFactorFor(Vector2(static_cast<float>(Screen::Width()), static_cast<float>(Screen::Height())));
 }
 

@@ -32,6 +32,8 @@ UiDrawList::~UiDrawList() = default;
 
 void UiDrawList::Begin(Vector2Int screenSize) {
     _items.clear();
+    _texts.clear();
+    _textStarts.clear();
     _texture = nullptr;
     _shared->ClipRectFullscreen = ImVec4(0.0f, 0.0f, static_cast<float>(screenSize.x), static_cast<float>(screenSize.y));
     _list->_ResetForNewFrame();
@@ -39,6 +41,12 @@ void UiDrawList::Begin(Vector2Int screenSize) {
 }
 
 void UiDrawList::End() {
+    // The texts are all in; now their views can point into the buffer.
+    for (std::size_t i = 0; i < _items.size(); ++i) {
+        std::size_t start = _textStarts[i];
+        std::size_t end = i + 1 < _items.size() ? _textStarts[i + 1] : _texts.size();
+        _items[i].text = std::string_view(_texts).substr(start, end - start);
+    }
     if (_texture) _list->PopTextureID();
     _texture = nullptr;
     _list->PopClipRect();
@@ -52,8 +60,9 @@ void UiDrawList::BeginItem(UiDrawKind kind, const SceneObject& object, const Tex
         _texture = &texture;
     }
     UiDrawItem& item = _items.emplace_back();
+    _textStarts.push_back(_texts.size());
     item.kind = kind;
-    item.object = &object;
+    item.object = Ref<SceneObject>(const_cast<SceneObject*>(&object));
     item.texture = &texture;
     item.screenRect = screenRect;
     item.color = color;
@@ -61,7 +70,7 @@ void UiDrawList::BeginItem(UiDrawKind kind, const SceneObject& object, const Tex
 }
 
 void UiDrawList::SetItemText(std::string_view text, float fontSize) {
-    _items.back().text = text;
+    _texts.append(text);  // the item's view is set in End, when the buffer has stopped growing
     _items.back().fontSize = fontSize;
 }
 

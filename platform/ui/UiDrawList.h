@@ -9,15 +9,20 @@
 // bottom row); the clip rectangle covers the screen. Commands may use a vertex offset
 // (ImDrawCmd::VtxOffset) once a frame has more than 65536 vertices.
 //
-// Everything read from here is valid until the next frame's drawing starts.
+// Everything read from here is valid until the next frame's drawing starts, also when a
+// widget that drew has been destroyed or its text changed since: the list keeps its own
+// copy of the texts and holds objects by Ref.
 
 #include <array>
 #include <memory>
+#include <string>
 #include <string_view>
 #include <vector>
 
 #include "platform/core/Math.h"
 #include "platform/core/Rect.h"
+#include "platform/scene/Ref.h"
+#include "platform/scene/SceneObject.h"
 
 struct ImDrawList;
 struct ImDrawListSharedData;
@@ -37,11 +42,11 @@ enum class UiDrawKind { Image, Text };
 
 struct UiDrawItem {
     UiDrawKind kind = UiDrawKind::Image;
-    const SceneObject* object = nullptr;
+    Ref<SceneObject> object;      // reads empty once the widget's object has been destroyed
     const Texture* texture = nullptr;
     Rect screenRect;              // bounds of the widget's rectangle on screen
     Color color;                  // the colour drawn, canvas-group alpha included
-    std::string_view text;        // a Text's string
+    std::string_view text;        // a Text's string, as drawn (the list keeps its own copy)
     float fontSize = 0.0f;        // a Text's glyph size on screen, in pixels
     int firstVertex = 0;
     int vertexCount = 0;
@@ -82,6 +87,10 @@ private:
     std::unique_ptr<ImDrawListSharedData> _shared;
     std::unique_ptr<ImDrawList> _list;
     std::vector<UiDrawItem> _items;
+    // This frame's texts, one after the other; items point into it once the frame is built
+    // (until then it may still grow). Its buffer is reused from frame to frame.
+    std::string _texts;
+    std::vector<std::size_t> _textStarts;  // per item, where its text begins in _texts
     const Texture* _texture = nullptr;
     unsigned int _base = 0;  // draw-list index of the reservation's first vertex
     int _written = 0;

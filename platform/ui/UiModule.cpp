@@ -3,6 +3,7 @@
 #include <imgui.h>
 
 #include "platform/core/Errors.h"
+#include "platform/input/ScriptedInput.h"
 #include "platform/loop/Engine.h"
 #include "platform/render/Screen.h"
 #include "platform/scene/SceneObject.h"
@@ -75,7 +76,17 @@ UiModule::~UiModule() {
 
 UiModule* UiModule::Current() { return CurrentModule(); }
 
-UiModule& InstallUi(Engine& engine) { return engine.AddModule(std::make_unique<UiModule>()); }
+UiModule& InstallUi(Engine& engine) {
+    // Scripted clicks on a named object land on the centre of its rectangle on screen.
+    ScriptedInput::SetObjectLocator([](std::string_view name) -> std::optional<Vector2> {
+        SceneObject* object = SceneObject::Find(name);
+        auto* rect = object ? dynamic_cast<RectTransform*>(&object->GetTransform()) : nullptr;
+        if (!rect) return std::nullopt;
+        auto corners = rect->WorldCorners();
+        return (Vector2(corners[0]) + Vector2(corners[2])) * 0.5f;
+    });
+    return engine.AddModule(std::make_unique<UiModule>());
+}
 
 // ---- Frame steps
 

@@ -29,6 +29,9 @@ engine::Vector2 ScreenCentreOf(std::string_view objectName) {
     return ScreenCentreOf(*object);
 }
 
-void ClickOn(engine::ScriptedInput& script, std::string_view objectName) { script.Click(ScreenCentreOf(objectName)); }
+void ClickOn(engine::ScriptedInput& script, std::string_view objectName) {
+    if (!engine::SceneObject::Find(objectName)) ADD_FAILURE() << "no active object named '" << std::string(objectName) << "'";
+    script.ClickOn(objectName);
+}
 
 }  // namespace testing_support

@@ -180,6 +180,17 @@ TEST_F(EventSystemTest, ClickingANamedObjectsCentreFindsIt) {
     testing_support::ClickOn(Script(), "Play");
     StepFrames(2);
     EXPECT_EQ(Clicks(), (std::vector<std::string>{"Play.Clicked", "Play"}));
+
+    // The object is looked up when the press happens, not when the click is scripted.
+    Script().ThenNextFrame().ClickOn("Later");
+    Step();
+    MakeButton("Later", *canvas, {-200, 300}, {200, 100});
+    StepFrames(3);
+    EXPECT_EQ(Clicks(), (std::vector<std::string>{"Play.Clicked", "Play", "Later.Clicked", "Later"}));
+
+    Script().ClickOn("Nowhere");
+    StepFrames(2);
+    EXPECT_TRUE(Logged("Scripted input: there is no active widget named 'Nowhere' to press", engine::LogLevel::Warning));
 }
 
 TEST_F(EventSystemTest, ButtonsCallTheMethodsContentBindsByName) {

@@ -13,7 +13,12 @@
 #include "platform/ui/Image.h"
 #include "platform/ui/Text.h"
 #include "platform/ui/UiModule.h"
+#include "platform/scene/Lifetime.h"
+#include "platform/scene/SceneFile.h"
+#include "platform/ui/RectTransform.h"
 #include "tests/support/HeadlessFixture.h"
+#include "tests/support/TempFolder.h"
+
 #include "tests/support/UiScene.h"
 
 namespace {
@@ -66,6 +71,40 @@ TEST_F(UiDrawListTest, TextsAreDrawnWhereTheirRectanglesAreWithTheirAlpha) {
     Step();
     EXPECT_EQ(Drawn().FindText("BEST - 42"), nullptr);
     EXPECT_NE(Drawn().FindText("BEST - 43"), nullptr);
+}
+
+TEST_F(UiDrawListTest, WhatAFrameDrewStaysReadableAfterItsWidgetsAreGone) {
+    auto& canvas = MakeCanvas();
+    auto& leaving = MakeWidget("Leaving", canvas, {0.5f, 0.5f}, {400, 100});
+    auto& leavingText = leaving.AddComponent<engine::Text>();
+    leavingText.SetText("+1");
+    auto& staying = MakeWidget("Staying", canvas, {0.5f, 0.5f}, {400, 100}, {0, 200});
+    staying.AddComponent<engine::Text>().SetText("SCORE");
+    Step();
+    // Gone at the end of the frame that drew it: the list of that frame still reads safely.
+    engine::Destroy(leaving);
+    Step();
+    const engine::UiDrawItem* item = Drawn().FindText("+1");
+    ASSERT_NE(item, nullptr);
+    EXPECT_FALSE(item->object);
+    ASSERT_NE(Drawn().FindDrawnBy("Staying", UiDrawKind::Text), nullptr);
+    EXPECT_EQ(Drawn().FindDrawnBy("Leaving", UiDrawKind::Text), nullptr);
+}
+
+TEST_F(UiDrawListTest, ACanvasReadFromAFileUsesItsScalerBeforeTheFirstFrame) {
+    Backend().SetScreenSize({540, 960});
+    Step();  // the backend's size reaches the screen
+    testing_support::TempFolder folder;
+    auto file = folder.Write("Menu.json", R"({"objects": [{"name": "Canvas",
+        "components": [{"type": "RectTransform"}, {"type": "Canvas"}, {"type": "CanvasScaler"}],
+        "children": [{"name": "Badge", "components": [{"type": "RectTransform", "anchorMin": [0.5, 0.5],
+            "anchorMax": [0.5, 0.5], "sizeDelta": [200, 100]}]}]}]})");
+    engine::BuildSceneFile(file, engine::Scenes::Active(), folder.Path());  // hooks have run when it returns
+    auto* badge = dynamic_cast<engine::RectTransform*>(&engine::SceneObject::Find("Badge")->GetTransform());
+    ASSERT_NE(badge, nullptr);
+    Rect rect = badge->WorldRect();
+    EXPECT_FLOAT_EQ(rect.width, 100.0f);  // half the reference width on a half-size screen
+    EXPECT_FLOAT_EQ(rect.x, 220.0f);
 }
 
 TEST_F(UiDrawListTest, TextWrapsBetweenWordsAndAlignsItsBlock) {
