@@ -1,0 +1,5 @@
+#include "level/ObstacleGroup.h"
+
+#include "platform/scene/TypeRegistry.h"
+
+ENGINE_REGISTER_COMPONENT(ObstacleGroup, "ObstacleGroup");
