@@ -1,8 +1,10 @@
 #include "run/GameManager.h"
 
 #include "platform/app/Application.h"
+#include "platform/scene/Scene.h"
 #include "platform/scene/TypeRegistry.h"
 #include "run/PrefManager.h"
+#include "ui/SharedUIManager.h"
 
 namespace MyGame {
 namespace {
@@ -26,6 +28,26 @@ void GameManager::SetTOTAL_GAME_COUNT(int value) { PrefManager::SetInt(TOTAL_GAM
 void GameManager::OnInit() {
     Singleton::OnInit();
     engine::Application::SetTargetFrameRate(TARGET_FRAME_RATE);
+}
+
+}  // namespace MyGame
+
+namespace MyGame {
+
+void GameManager::LoadScene(const std::string& sceneName, bool showLoading, float loadingScreenSpeed) {
+    LoadingPanel* loading = SharedUIManager::LoadingPanel();
+    if (showLoading && loading) {
+        loading->SetSpeed(loadingScreenSpeed);
+        engine::Ref<LoadingPanel> panel(loading);
+        loading->Show(true, [sceneName, panel] {
+            engine::Scenes::Load(sceneName);
+            // Requested in the same frame as the load: the panel lives across scenes, so it
+            // hides over the new one.
+            if (panel) panel->Hide(true, nullptr);
+        });
+        return;
+    }
+    engine::Scenes::Load(sceneName);
 }
 
 }  // namespace MyGame

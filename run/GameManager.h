@@ -6,6 +6,8 @@
 // Nothing is cached: both statistics are read from and written to the stored settings
 // on every access.
 
+#include <string>
+
 #include "platform/core/Event.h"
 #include "run/Singleton.h"
 
@@ -27,6 +29,12 @@ public:
     static void SetTOTAL_GAME_COUNT(int value);
 
     static constexpr int TARGET_FRAME_RATE = 60;
+
+    // Switches to `sceneName`. With showLoading and a shared loading panel, the loading
+    // screen (at `loadingScreenSpeed`) animates in first; the switch happens when it has, and
+    // the screen then animates out over the new scene. Otherwise the switch is requested at
+    // once (it happens at the end of the frame).
+    static void LoadScene(const std::string& sceneName, bool showLoading, float loadingScreenSpeed);
 
 protected:
     void OnInit() override;

@@ -1,0 +1,28 @@
+#pragma once
+// SharedUIManager: the shared UI object that lives across scenes with the loading screen,
+// the rating prompt and the update prompt.
+
+#include "platform/scene/Fields.h"
+#include "run/Singleton.h"
+#include "ui/LoadingPanel.h"
+#include "ui/RatingPopUp.h"
+#include "ui/UpdatePanel.h"
+
+class SharedUIManager : public MyGame::Singleton<SharedUIManager> {
+public:
+    static void DescribeFields(engine::FieldList<SharedUIManager>& f) {
+        f.Add("_loadingPanel", &SharedUIManager::_loadingPanel);
+        f.Add("_ratingPopUp", &SharedUIManager::_ratingPopUp);
+        f.Add("_updatePanel", &SharedUIManager::_updatePanel);
+    }
+
+    // The registered instance's panels, or null when there is no instance (or it is gone).
+    static ::LoadingPanel* LoadingPanel();
+    static Tavrin::Store::RatingPopUp* RatingPopUp();
+    static ::UpdatePanel* UpdatePanel();
+
+private:
+    engine::Ref<::LoadingPanel> _loadingPanel;
+    engine::Ref<Tavrin::Store::RatingPopUp> _ratingPopUp;
+    engine::Ref<::UpdatePanel> _updatePanel;
+};
