@@ -2,6 +2,7 @@
 
 #include "platform/core/Random.h"
 #include "platform/storage/StoredSettings.h"
+#include "platform/remote_config/RemoteConfig.h"
 #include "platform/ui/UiModule.h"
 
 namespace testing_support {
@@ -24,6 +25,7 @@ void HeadlessTest::RestartEngine() {
     _backend = backend.get();
     _engine = std::make_unique<engine::Engine>(std::move(backend));
     engine::InstallUi(*_engine);
+    engine::InstallRemoteConfig(*_engine);
 }
 
 void HeadlessTest::Step(double frameTime) { _engine->RunFrame(frameTime); }

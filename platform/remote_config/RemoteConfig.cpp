@@ -1,0 +1,209 @@
+#include "platform/remote_config/RemoteConfig.h"
+
+#include <curl/curl.h>
+
+#include <deque>
+#include <functional>
+#include <mutex>
+#include <thread>
+
+#include "platform/app/BuildSettings.h"
+#include "platform/core/Errors.h"
+#include "platform/core/Log.h"
+#include "platform/loop/Engine.h"
+#include "platform/storage/JsonValue.h"
+
+namespace engine {
+namespace {
+
+// Work finished off the main thread waits here until the frame loop's input step takes it.
+// It is never destroyed: a worker may still post while the program ends.
+struct CompletionQueue {
+    std::mutex mutex;
+    std::deque<std::function<void()>> done;
+
+    void Post(std::function<void()> completion) {
+        std::lock_guard lock(mutex);
+        done.push_back(std::move(completion));
+    }
+    std::deque<std::function<void()>> Take() {
+        std::lock_guard lock(mutex);
+        return std::exchange(done, {});
+    }
+};
+
+CompletionQueue& Queue() {
+    static auto* queue = new CompletionQueue;
+    return *queue;
+}
+
+// Counts installs, so that a fetch that finishes after its engine has gone changes nothing
+// of the next one.
+int& Generation() {
+    static int generation = 0;
+    return generation;
+}
+
+struct Download {
+    std::string body;
+    std::size_t limit;
+    bool tooLarge = false;
+};
+
+std::size_t Collect(char* data, std::size_t size, std::size_t count, void* user) {
+    auto& download = *static_cast<Download*>(user);
+    std::size_t bytes = size * count;
+    if (download.body.size() + bytes > download.limit) {
+        download.tooLarge = true;
+        return 0;  // makes curl stop with a write error
+    }
+    download.body.append(data, bytes);
+    return bytes;
+}
+
+struct FetchResult {
+    bool ok = false;
+    std::string error;
+    std::map<std::string, std::string> values;
+};
+
+// Runs on a worker thread: it touches only its arguments and curl.
+FetchResult Fetch(const std::string& url, long timeoutMs, std::size_t limit) {
+    FetchResult result;
+    CURL* curl = curl_easy_init();
+    if (!curl) {
+        result.error = "the HTTP client could not start";
+        return result;
+    }
+    Download download{{}, limit};
+    char message[CURL_ERROR_SIZE] = {};
+    curl_easy_setopt(curl, CURLOPT_URL, url.c_str());
+    curl_easy_setopt(curl, CURLOPT_PROTOCOLS_STR, "http,https,file");
+    curl_easy_setopt(curl, CURLOPT_REDIR_PROTOCOLS_STR, "http,https");
+    curl_easy_setopt(curl, CURLOPT_FOLLOWLOCATION, 1L);
+    curl_easy_setopt(curl, CURLOPT_MAXREDIRS, 3L);
+    curl_easy_setopt(curl, CURLOPT_TIMEOUT_MS, timeoutMs);
+    curl_easy_setopt(curl, CURLOPT_CONNECTTIMEOUT_MS, timeoutMs);
+    curl_easy_setopt(curl, CURLOPT_NOSIGNAL, 1L);
+    curl_easy_setopt(curl, CURLOPT_NOPROXY, "localhost,127.0.0.1,::1");  // a proxy never serves loopback
+    curl_easy_setopt(curl, CURLOPT_FAILONERROR, 1L);
+    curl_easy_setopt(curl, CURLOPT_ERRORBUFFER, message);
+    curl_easy_setopt(curl, CURLOPT_WRITEFUNCTION, Collect);
+    curl_easy_setopt(curl, CURLOPT_WRITEDATA, &download);
+    CURLcode code = curl_easy_perform(curl);
+    curl_easy_cleanup(curl);
+    if (download.tooLarge) {
+        result.error = "the configuration is larger than " + std::to_string(limit) + " bytes";
+        return result;
+    }
+    if (code != CURLE_OK) {
+        result.error = message[0] ? message : curl_easy_strerror(code);
+        return result;
+    }
+    try {
+        JsonValue json = ParseJson(download.body, url);
+        if (!json.IsObject()) throw ContentError(url + ": the configuration is not a JSON object");
+        for (const auto& [key, value] : json.AsObject()) {
+            if (value.IsString()) result.values[key] = value.AsString();
+            else if (!value.IsNull()) result.values[key] = PrintJson(value);  // numbers and the like as their text
+        }
+        result.ok = true;
+    } catch (const ContentError& error) {
+        result.error = error.what();
+    }
+    return result;
+}
+
+}  // namespace
+
+class RemoteConfigModule final : public EngineModule {
+public:
+    void BeginFrame() override {
+        for (auto& completion : Queue().Take()) completion();
+    }
+    void Shutdown() override {
+        Queue().Take();  // what finished for this engine is dropped with it
+        RemoteConfig::DefaultInstance().Reset();
+    }
+};
+
+void InstallRemoteConfig(Engine& engine) {
+    static const bool curlReady = curl_global_init(CURL_GLOBAL_DEFAULT) == CURLE_OK;
+    if (!curlReady) Log::Error("Remote configuration: the HTTP client could not be set up; fetches will fail");
+    ++Generation();
+    Queue().Take();
+    RemoteConfig::DefaultInstance().Reset();
+    engine.AddModule(std::make_unique<RemoteConfigModule>());
+}
+
+RemoteConfig& RemoteConfig::DefaultInstance() {
+    static RemoteConfig instance;
+    return instance;
+}
+
+const std::string& RemoteConfig::Url() const { return _url.empty() ? BuildSettings::Current().remoteConfigUrl : _url; }
+
+void RemoteConfig::Reset() {
+    _fetched.clear();
+    _active.clear();
+    _hasFetched = false;
+}
+
+// Every request completes on the main thread, in a later frame's input step, as a real
+// service's would.
+std::shared_ptr<AsyncRequest> RemoteConfig::CheckAndFixDependenciesAsync(DependencyStatus* status) {
+    auto request = std::make_shared<AsyncRequest>();
+    const bool available = !Url().empty();
+    Queue().Post([request, status, available] {
+        if (status) *status = available ? DependencyStatus::Available : DependencyStatus::UnavailableOther;
+        request->_completed = true;
+    });
+    return request;
+}
+
+std::shared_ptr<AsyncRequest> RemoteConfig::FetchAsync(std::chrono::seconds cacheExpiration) {
+    auto request = std::make_shared<AsyncRequest>();
+    if (_hasFetched && cacheExpiration.count() > 0 && std::chrono::steady_clock::now() - _fetchedAt < cacheExpiration) {
+        Queue().Post([request] { request->_completed = true; });
+        return request;
+    }
+    std::string url = Url();
+    long timeoutMs = static_cast<long>(timeout.count());
+    std::size_t limit = sizeLimit;
+    const int generation = Generation();
+    std::thread([request, url, timeoutMs, limit, generation] {
+        FetchResult result = Fetch(url, timeoutMs, limit);
+        Queue().Post([request, url, generation, result = std::move(result)]() mutable {
+            if (generation != Generation()) return;
+            RemoteConfig& config = RemoteConfig::DefaultInstance();
+            if (result.ok) {
+                config._fetched = std::move(result.values);
+                config._hasFetched = true;
+                config._fetchedAt = std::chrono::steady_clock::now();
+            } else {
+                Log::Warning("Remote configuration: fetching {0} failed: {1}", url, result.error);
+            }
+            request->_faulted = !result.ok;
+            request->_error = std::move(result.error);
+            request->_completed = true;
+        });
+    }).detach();
+    return request;
+}
+
+std::shared_ptr<AsyncRequest> RemoteConfig::ActivateAsync() {
+    auto request = std::make_shared<AsyncRequest>();
+    Queue().Post([request] {
+        RemoteConfig& config = RemoteConfig::DefaultInstance();
+        if (config._hasFetched) config._active = config._fetched;
+        request->_completed = true;
+    });
+    return request;
+}
+
+std::string RemoteConfig::GetValue(const std::string& key) const {
+    auto found = _active.find(key);
+    return found == _active.end() ? std::string() : found->second;
+}
+
+}  // namespace engine
