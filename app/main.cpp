@@ -16,6 +16,7 @@
 #include "platform/core/Random.h"
 #include "platform/loop/Engine.h"
 #include "platform/loop/HeadlessBackend.h"
+#include "platform/physics/PhysicsModule.h"
 #include "platform/resources/Resources.h"
 #include "platform/scene/Scene.h"
 #include "platform/scene/SceneFile.h"
@@ -72,6 +73,7 @@ void LoadFirstScene() {
 int RunGame(const app::Options& options) {
     engine::Engine engine(MakeBackend(options));
     engine::InstallUi(engine);
+    engine::InstallPhysics(engine);
     LoadFirstScene();
     if (options.frames >= 0) {
         engine.RunFrames(options.frames);
