@@ -130,11 +130,12 @@ TEST_F(ColliderTest, OnlyEnabledCollidersOnActiveObjectsTakePart) {
         Ball("Ball", Vector3(0.0f));
         auto& holder = SceneObject::Create("Holder");
         SceneObject& crate = Crate("Crate", Vector3(0.0f, 0.0f, 5.0f), Vector3(1.0f), false, &holder.GetTransform()).Owner();
+        engine::Ref<SceneObject> crateRef = &crate;
         Step(0.02);
         c.takeOut(crate, holder);
         if (c.atFrameEnd) Step(0.02);
         EXPECT_EQ(Physics().ColliderCount(), 1);
-        if (engine::Ref<SceneObject> alive = &crate) crate.GetTransform().SetPosition(Vector3(0.0f, 0.0f, 0.9f));
+        if (crateRef) crateRef->GetTransform().SetPosition(Vector3(0.0f, 0.0f, 0.9f));  // into the ball
         StepFrames(2, 0.02);
         EXPECT_THAT(Contacts("Ball"), IsEmpty());
         if (!c.putBack) continue;
