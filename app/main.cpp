@@ -16,6 +16,7 @@
 #include "platform/core/Random.h"
 #include "platform/loop/Engine.h"
 #include "platform/loop/HeadlessBackend.h"
+#include "platform/physics/PhysicsModule.h"
 #include "platform/remote_config/RemoteConfig.h"
 #include "platform/resources/Resources.h"
 #include "platform/scene/Scene.h"
@@ -74,6 +75,7 @@ int RunGame(const app::Options& options) {
     engine::Engine engine(MakeBackend(options));
     engine::InstallUi(engine);
     engine::InstallRemoteConfig(engine);
+    engine::InstallPhysics(engine);
     LoadFirstScene();
     if (options.frames >= 0) {
         engine.RunFrames(options.frames);

@@ -2,7 +2,7 @@
 
 #include <curl/curl.h>
 
-#include <deque>
+#include <vector>
 #include <functional>
 #include <mutex>
 #include <thread>
@@ -20,14 +20,16 @@ namespace {
 // It is never destroyed: a worker may still post while the program ends.
 struct CompletionQueue {
     std::mutex mutex;
-    std::deque<std::function<void()>> done;
+    std::vector<std::function<void()>> done;
 
     void Post(std::function<void()> completion) {
         std::lock_guard lock(mutex);
         done.push_back(std::move(completion));
     }
-    std::deque<std::function<void()>> Take() {
+    // An empty vector costs no allocation, so a frame with nothing finished stays free.
+    std::vector<std::function<void()>> Take() {
         std::lock_guard lock(mutex);
+        if (done.empty()) return {};
         return std::exchange(done, {});
     }
 };

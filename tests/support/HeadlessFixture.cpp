@@ -1,6 +1,7 @@
 #include "tests/support/HeadlessFixture.h"
 
 #include "platform/core/Random.h"
+#include "platform/physics/PhysicsModule.h"
 #include "platform/storage/StoredSettings.h"
 #include "platform/remote_config/RemoteConfig.h"
 #include "platform/ui/UiModule.h"
@@ -26,6 +27,7 @@ void HeadlessTest::RestartEngine() {
     _engine = std::make_unique<engine::Engine>(std::move(backend));
     engine::InstallUi(*_engine);
     engine::InstallRemoteConfig(*_engine);
+    engine::InstallPhysics(*_engine);
 }
 
 void HeadlessTest::Step(double frameTime) { _engine->RunFrame(frameTime); }

@@ -1,5 +1,8 @@
 #include "tests/support/Probe.h"
 
+#include "platform/physics/Collider.h"
+#include "platform/physics/Collision.h"
+
 namespace testing_support {
 
 Journal& Probe::Entries() {
@@ -16,6 +19,12 @@ std::vector<std::string> Probe::HooksOf(const std::string& probeName) {
         hooks.push_back(hook.substr(0, hook.find('@')));
     }
     return hooks;
+}
+
+void Probe::OnTriggerContact(engine::Collider& other) { Record("OnTriggerContact(" + other.Name() + ")"); }
+
+void Probe::OnCollisionContact(const engine::Collision& collision) {
+    Record("OnCollisionContact(" + collision.collider->Name() + ")");
 }
 
 void Probe::Record(const std::string& hook) {

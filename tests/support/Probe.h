@@ -31,6 +31,9 @@ protected:
     void OnDisable() override { Record("OnDisable"); }
     void OnStart() override { Record("OnStart"); }
     void OnPhysicsStep() override { Record("OnPhysicsStep"); }
+    // Recorded with the other side's object: "OnTriggerContact(Coin)".
+    void OnTriggerContact(engine::Collider& other) override;
+    void OnCollisionContact(const engine::Collision& collision) override;
     void OnUpdate() override { Record("OnUpdate"); }
     void OnLateUpdate() override { Record("OnLateUpdate"); }
     void OnApplicationPause(bool paused) override { Record(paused ? "OnApplicationPause(true)" : "OnApplicationPause(false)"); }

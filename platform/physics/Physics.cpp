@@ -1,0 +1,7 @@
+#include "platform/physics/Physics.h"
+
+namespace engine {
+
+bool Physics::LayersCollide(int /*layerA*/, int /*layerB*/) { return true; }
+
+}  // namespace engine
