@@ -218,10 +218,11 @@ TEST_F(AudioSourceTest, DisablingDeactivatingOrDestroyingStops) {
         playing.SetClip(clip.get());
         playing.SetLoop(true);
         playing.Play();
+        engine::Ref<AudioSource> kept(playing);
         c.act(parent, child, playing);
         Step(0.1);
         EXPECT_TRUE(Audio().Voices().empty());
-        if (engine::Object::Find(playing.Id())) {
+        if (kept) {
             EXPECT_FALSE(playing.IsPlaying());
             // Becoming active and enabled again does not bring the sound back.
             playing.SetEnabled(true);
@@ -230,7 +231,7 @@ TEST_F(AudioSourceTest, DisablingDeactivatingOrDestroyingStops) {
             Step(0.1);
             EXPECT_FALSE(playing.IsPlaying());
         }
-        engine::DestroyImmediate(parent);
+        engine::DestroyImmediate(parent);  // every case leaves the parent
     }
 }
 
