@@ -9,6 +9,7 @@
 
 #include "app/CommandLine.h"
 #include "platform/app/Application.h"
+#include "platform/audio/AudioModule.h"
 #include "platform/app/BuildSettings.h"
 #include "platform/app/DataFolder.h"
 #include "platform/core/Errors.h"
@@ -76,6 +77,7 @@ int RunGame(const app::Options& options) {
     engine::InstallUi(engine);
     engine::InstallRemoteConfig(engine);
     engine::InstallPhysics(engine);
+    engine::InstallAudio(engine, options.headless);
     LoadFirstScene();
     if (options.frames >= 0) {
         engine.RunFrames(options.frames);

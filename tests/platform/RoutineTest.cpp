@@ -204,6 +204,7 @@ TEST_F(RoutineTest, DisablingTheBehaviourAloneDoesNotStopItsRoutines) {
     StepFrames(3);
     EXPECT_EQ(resumes, 4);
     EXPECT_FALSE(destroyed);
+    probe->StopAllRoutines();  // while the flags it writes to still exist
 }
 
 TEST_F(RoutineTest, StoppingAndDestroyingEndRoutines) {
