@@ -31,10 +31,7 @@ bool Arrived(float start, float end, float current) {
 }
 
 // One step of at most `step` from `current` toward `target`, landing on it when within reach.
-float StepToward(float current, float target, float step) {
-    if (std::abs(target - current) <= step) return target;
-    return current + (target >= current ? step : -step);
-}
+float StepToward(float current, float target, float step) { return engine::math::MoveTowards(current, target, step); }
 
 // The shortest signed angle in degrees from `current` to `end`, in (-180, 180].
 float ShortestAngle(float current, float end) {

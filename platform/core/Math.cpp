@@ -59,7 +59,10 @@ float Clamp(float v, float lo, float hi) { return std::clamp(v, lo, hi); }
 int Clamp(int v, int lo, int hi) { return std::clamp(v, lo, hi); }
 
 float MoveTowards(float current, float target, float maxDelta) {
-    if (std::abs(target - current) <= maxDelta) return target;
+    // Steps that add up to the distance in exact arithmetic (three of 0.1 / 0.3) can fall a
+    // rounding short in floats; within a millionth of the target counts as arriving.
+    const float slack = 1e-6f * std::max(1.0f, std::abs(target));
+    if (std::abs(target - current) <= maxDelta + slack) return target;
     return current + (target > current ? maxDelta : -maxDelta);
 }
 

@@ -52,6 +52,8 @@ Quaternion Lerp(Quaternion a, Quaternion b, float t);
 float Clamp01(float v);
 float Clamp(float v, float lo, float hi);
 int Clamp(int v, int lo, int hi);
+// `current` moved by at most maxDelta toward `target`, landing on it when within reach
+// (a rounding short of it counts as within reach).
 float MoveTowards(float current, float target, float maxDelta);
 // The shortest signed angle in degrees from `current` to `target`, in (-180, 180].
 float DeltaAngle(float current, float target);
