@@ -14,6 +14,7 @@
 //   8. EndOfFrame     routines waiting for the end of the frame resume
 //   9. Destroy        deferred and timed destroys
 //  10. SceneSwitch    a requested scene load
+//  11. Present        the backend shows the drawn frame and paces to the target frame rate
 //
 // Frame hooks reach only behaviours that have started and are active and enabled, in
 // the order they were created. A behaviour created during a frame starts in the next.

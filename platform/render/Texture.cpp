@@ -1,12 +1,17 @@
 #include "platform/render/Texture.h"
 
 #include <stb/stb_image.h>
+#include <stb/stb_image_write.h>
 
 #include <algorithm>
+#include <cmath>
+#include <cstring>
 #include <fstream>
 #include <iterator>
 
 #include "platform/core/Errors.h"
+#include "platform/render/RenderModule.h"
+#include "platform/render/RenderTexture.h"
 #include "platform/render/Sprite.h"
 #include "platform/resources/Resources.h"
 
@@ -49,6 +54,42 @@ void Texture::SetPixel(int x, int y, Color color) {
     p[1] = channel(color.g);
     p[2] = channel(color.b);
     p[3] = channel(color.a);
+}
+
+void Texture::ReadPixels(const Rect& source, int destX, int destY) {
+    RenderModule* module = RenderModule::Current();
+    if (!module) throw InvalidOperationError("Texture::ReadPixels needs the engine's renderer.");
+    int x = static_cast<int>(std::floor(source.x)), y = static_cast<int>(std::floor(source.y));
+    int width = static_cast<int>(source.width), height = static_cast<int>(source.height);
+    if (width <= 0 || height <= 0) return;
+    std::vector<std::uint8_t> read = module->ReadPixels(RenderTexture::Active(), x, y, width, height);
+    // Only the part that lands inside this texture.
+    int fromX = std::max(0, -destX), fromY = std::max(0, -destY);
+    int toX = std::min(width, _width - destX), toY = std::min(height, _height - destY);
+    if (toX <= fromX || toY <= fromY) return;
+    std::size_t count = static_cast<std::size_t>(toX - fromX) * 4;
+    for (int row = fromY; row < toY; ++row) {
+        const std::uint8_t* from = read.data() + (static_cast<std::size_t>(row) * static_cast<std::size_t>(width) + static_cast<std::size_t>(fromX)) * 4;
+        std::uint8_t* to = _pixels.data() + (static_cast<std::size_t>(destY + row) * static_cast<std::size_t>(_width) +
+                                             static_cast<std::size_t>(destX + fromX)) * 4;
+        std::memcpy(to, from, count);
+    }
+}
+
+std::vector<std::uint8_t> Texture::EncodeToPng() const {
+    std::vector<std::uint8_t> bytes;
+    if (_width == 0 || _height == 0) return bytes;
+    // PNG rows run top to bottom: start at our last row and step backwards.
+    int stride = _width * 4;
+    const std::uint8_t* lastRow = _pixels.data() + static_cast<std::size_t>(_height - 1) * static_cast<std::size_t>(stride);
+    stbi_write_png_to_func(
+        [](void* context, void* data, int size) {
+            auto* out = static_cast<std::vector<std::uint8_t>*>(context);
+            auto* begin = static_cast<const std::uint8_t*>(data);
+            out->insert(out->end(), begin, begin + size);
+        },
+        &bytes, _width, _height, 4, lastRow, -stride);
+    return bytes;
 }
 
 // ---- Sprite

@@ -1,6 +1,7 @@
 #include "tests/support/HeadlessFixture.h"
 
 #include "platform/core/Random.h"
+#include "platform/render/RenderModule.h"
 #include "platform/storage/StoredSettings.h"
 #include "platform/ui/UiModule.h"
 
@@ -24,6 +25,7 @@ void HeadlessTest::RestartEngine() {
     _backend = backend.get();
     _engine = std::make_unique<engine::Engine>(std::move(backend));
     engine::InstallUi(*_engine);
+    engine::InstallRendering(*_engine);
 }
 
 void HeadlessTest::Step(double frameTime) { _engine->RunFrame(frameTime); }
