@@ -80,11 +80,14 @@ void LoadFirstScene() {
 }
 
 int RunGame(const app::Options& options, std::unique_ptr<engine::Backend> backend) {
-    bool window = !backend->Headless();
     engine::Engine engine(std::move(backend));
     engine::UiModule& ui = engine::InstallUi(engine);
-    engine::InstallRendering(engine);
-    if (window) ui.SetImGuiOverlay(true);
+    engine::RenderModule& rendering = engine::InstallRendering(engine);
+    if (auto* shown = dynamic_cast<engine::WindowBackend*>(&engine.GetBackend())) {
+        ui.SetImGuiOverlay(true);
+        engine::Log::Info("Drawing with {0} ({1} video{2})", rendering.Description(), shown->VideoDriver(),
+                          shown->Vsync() ? ", vsync" : "");
+    }
     LoadFirstScene();
     if (options.frames < 0) return engine.Run();
     if (options.screenshot.empty() || options.frames == 0) {

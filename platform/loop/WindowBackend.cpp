@@ -55,10 +55,15 @@ struct WindowBackend::Window {
 };
 
 WindowBackend::WindowBackend(Settings settings) : _window(std::make_unique<Window>()) {
-    std::string problem;
-    if (Open(settings, problem)) return;
     const char* asked = SDL_getenv("SDL_VIDEODRIVER");
-    if (asked && std::string(asked) == "offscreen") throw DisplayError(problem);
+    bool askedOffscreen = asked && std::string(asked) == "offscreen";
+    std::string problem;
+    if (Open(settings, problem)) {
+        // SDL falls back on its own when it finds no display.
+        if (Offscreen() && !askedOffscreen) Log::Warning("There is no display; the game draws offscreen, invisibly");
+        return;
+    }
+    if (askedOffscreen) throw DisplayError(problem);
     // No display (or no OpenGL on it): draw offscreen, which still runs the game.
     SDL_SetHintWithPriority(SDL_HINT_VIDEODRIVER, "offscreen", SDL_HINT_OVERRIDE);
     std::string offscreenProblem;

@@ -42,6 +42,7 @@ struct GpuTexture {
     std::uint64_t revision = 0;
     int width = 0, height = 0;
     int wrap = -1, filter = -1;
+    bool mipMaps = false;
 };
 
 struct GpuMesh {
@@ -269,7 +270,8 @@ GLuint GlRenderer::State::TextureFor(const Texture* texture) {
     GpuTexture& gpu = textures[KeyOf(texture->Id())];
     if (!gpu.id) glGenTextures(1, &gpu.id);
     glBindTexture(GL_TEXTURE_2D, gpu.id);
-    if (gpu.revision != texture->Revision()) {
+    bool mipMaps = texture->MipMaps();
+    if (gpu.revision != texture->Revision() || gpu.mipMaps != mipMaps) {
         glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
         if (gpu.width == texture->Width() && gpu.height == texture->Height()) {
             glTexSubImage2D(GL_TEXTURE_2D, 0, 0, 0, texture->Width(), texture->Height(), GL_RGBA, GL_UNSIGNED_BYTE, texture->Pixels().data());
@@ -277,9 +279,12 @@ GLuint GlRenderer::State::TextureFor(const Texture* texture) {
             glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, texture->Width(), texture->Height(), 0, GL_RGBA, GL_UNSIGNED_BYTE,
                          texture->Pixels().data());
         }
+        if (mipMaps) glGenerateMipmap(GL_TEXTURE_2D);
         gpu.revision = texture->Revision();
         gpu.width = texture->Width();
         gpu.height = texture->Height();
+        if (gpu.mipMaps != mipMaps) gpu.filter = -1;
+        gpu.mipMaps = mipMaps;
     }
     int wrap = static_cast<int>(texture->Wrap()), filter = static_cast<int>(texture->Filter());
     if (gpu.wrap != wrap) {
@@ -289,9 +294,10 @@ GLuint GlRenderer::State::TextureFor(const Texture* texture) {
         gpu.wrap = wrap;
     }
     if (gpu.filter != filter) {
-        GLint mode = texture->Filter() == TextureFilter::Point ? GL_NEAREST : GL_LINEAR;
-        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, mode);
-        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, mode);
+        bool point = texture->Filter() == TextureFilter::Point;
+        GLint minify = mipMaps ? (point ? GL_NEAREST_MIPMAP_NEAREST : GL_LINEAR_MIPMAP_LINEAR) : (point ? GL_NEAREST : GL_LINEAR);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, minify);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, point ? GL_NEAREST : GL_LINEAR);
         gpu.filter = filter;
     }
     return gpu.id;

@@ -12,6 +12,7 @@
 #include "platform/core/Errors.h"
 #include "platform/render/RenderModule.h"
 #include "platform/render/RenderTexture.h"
+#include "platform/render/Screen.h"
 #include "platform/render/Sprite.h"
 #include "platform/resources/Resources.h"
 
@@ -27,6 +28,7 @@ std::unique_ptr<Texture> Texture::FromPngBytes(const std::vector<std::uint8_t>& 
     unsigned char* data = stbi_load_from_memory(bytes.data(), static_cast<int>(bytes.size()), &width, &height, &channels, 4);
     if (!data) throw ContentError(source + ": not a readable image (" + stbi_failure_reason() + ")");
     auto texture = std::make_unique<Texture>(width, height);
+    texture->SetMipMaps(true);
     std::copy(data, data + static_cast<std::size_t>(width) * static_cast<std::size_t>(height) * 4, texture->_pixels.begin());
     stbi_image_free(data);
     return texture;
@@ -59,20 +61,21 @@ void Texture::SetPixel(int x, int y, Color color) {
 void Texture::ReadPixels(const Rect& source, int destX, int destY) {
     RenderModule* module = RenderModule::Current();
     if (!module) throw InvalidOperationError("Texture::ReadPixels needs the engine's renderer.");
+    const RenderTexture* from = RenderTexture::Active();
+    int sourceWidth = from ? from->Width() : Screen::Width(), sourceHeight = from ? from->Height() : Screen::Height();
+    // The part of the rectangle that lies in the source and lands in this texture.
     int x = static_cast<int>(std::floor(source.x)), y = static_cast<int>(std::floor(source.y));
-    int width = static_cast<int>(source.width), height = static_cast<int>(source.height);
-    if (width <= 0 || height <= 0) return;
-    std::vector<std::uint8_t> read = module->ReadPixels(RenderTexture::Active(), x, y, width, height);
-    // Only the part that lands inside this texture.
-    int fromX = std::max(0, -destX), fromY = std::max(0, -destY);
-    int toX = std::min(width, _width - destX), toY = std::min(height, _height - destY);
-    if (toX <= fromX || toY <= fromY) return;
-    std::size_t count = static_cast<std::size_t>(toX - fromX) * 4;
-    for (int row = fromY; row < toY; ++row) {
-        const std::uint8_t* from = read.data() + (static_cast<std::size_t>(row) * static_cast<std::size_t>(width) + static_cast<std::size_t>(fromX)) * 4;
-        std::uint8_t* to = _pixels.data() + (static_cast<std::size_t>(destY + row) * static_cast<std::size_t>(_width) +
-                                             static_cast<std::size_t>(destX + fromX)) * 4;
-        std::memcpy(to, from, count);
+    int x0 = std::max({x, 0, x - destX}), y0 = std::max({y, 0, y - destY});
+    int x1 = std::min({x + static_cast<int>(source.width), sourceWidth, x - destX + _width});
+    int y1 = std::min({y + static_cast<int>(source.height), sourceHeight, y - destY + _height});
+    if (x1 <= x0 || y1 <= y0) return;
+    int width = x1 - x0, height = y1 - y0;
+    std::vector<std::uint8_t> read = module->ReadPixels(from, x0, y0, width, height);
+    std::size_t row = static_cast<std::size_t>(width) * 4;
+    for (int r = 0; r < height; ++r) {
+        std::size_t to = (static_cast<std::size_t>(destY + (y0 - y) + r) * static_cast<std::size_t>(_width) +
+                          static_cast<std::size_t>(destX + (x0 - x))) * 4;
+        std::memcpy(_pixels.data() + to, read.data() + static_cast<std::size_t>(r) * row, row);
     }
 }
 

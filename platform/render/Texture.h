@@ -38,6 +38,10 @@ public:
     void SetWrap(TextureWrap wrap) { _wrap = wrap; }
     TextureFilter Filter() const { return _filter; }
     void SetFilter(TextureFilter filter) { _filter = filter; }
+    // Whether the renderer keeps smaller copies for drawing it small (no shimmer in the
+    // distance). On for textures read from files, off for those made in code.
+    bool MipMaps() const { return _mipMaps; }
+    void SetMipMaps(bool mipMaps) { _mipMaps = mipMaps; }
 
     // Copies the rectangle `source` (pixels, from the bottom-left) of the active render
     // texture, or of the screen when none is active, to (destX, destY) in this texture.
@@ -57,6 +61,7 @@ private:
     std::vector<std::uint8_t> _pixels;
     TextureWrap _wrap = TextureWrap::Repeat;
     TextureFilter _filter = TextureFilter::Bilinear;
+    bool _mipMaps = false;
     std::uint64_t _revision = 1;
 };
 
