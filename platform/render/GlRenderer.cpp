@@ -394,6 +394,8 @@ void GlRenderer::Release(const RenderTexture& texture) {
     _state->targets.erase(found);
 }
 
+void GlRenderer::Finish() { glFinish(); }
+
 void GlRenderer::FreeUnused() {
     State& s = *_state;
     std::erase_if(s.textures, [](const auto& entry) {

@@ -43,6 +43,7 @@ public:
 
     std::vector<std::uint8_t> ReadPixels(const RenderTexture* source, int x, int y, int width, int height);
     void Release(const RenderTexture& texture);
+    void Finish();
     // Frees the GPU copies of textures, meshes and render textures that were destroyed.
     void FreeUnused();
 

@@ -137,6 +137,10 @@ std::vector<std::uint8_t> RenderModule::ReadPixels(const RenderTexture* source, 
     return FilledPixels(width, height, source ? source->FallbackColor() : ScreenFallbackColor());
 }
 
+void RenderModule::WaitForGpu() {
+    if (_renderer) _renderer->Finish();
+}
+
 void RenderModule::Release(const RenderTexture& texture) {
     if (_renderer) _renderer->Release(texture);
 }

@@ -17,6 +17,7 @@
 
 #include <cstdint>
 #include <memory>
+#include <string>
 #include <vector>
 
 #include "platform/loop/EngineModule.h"
@@ -59,6 +60,10 @@ public:
     std::vector<std::uint8_t> ReadPixels(const RenderTexture* source, int x, int y, int width, int height);
     // Frees the GPU side of a render texture.
     void Release(const RenderTexture& texture);
+
+    // Returns once the GPU has finished everything asked of it (for timing frames: on the
+    // offscreen driver a swap does not wait).
+    void WaitForGpu();
 
     // What the last frame drew (all cameras, the UI and the overlay).
     const RenderStats& LastFrameStats() const { return _stats; }
