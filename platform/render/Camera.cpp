@@ -3,6 +3,7 @@
 #include <glm/gtc/matrix_transform.hpp>
 
 #include <algorithm>
+#include <utility>
 #include <cmath>
 
 #include "platform/core/Log.h"
@@ -44,11 +45,19 @@ Camera* Camera::Main() {
     return first;
 }
 
-std::vector<Camera*> Camera::AllCameras() {
-    std::vector<Camera*> cameras;
+void Camera::AllCameras(std::vector<Camera*>& cameras) {
+    cameras.clear();
     for (Camera* camera : detail::RenderRegistry::Get().cameras.Items())
         if (camera) cameras.push_back(camera);
-    std::stable_sort(cameras.begin(), cameras.end(), [](const Camera* a, const Camera* b) { return a->Depth() < b->Depth(); });
+    // By depth, keeping the enabling order among equals. An insertion sort: stable, and
+    // unlike std::stable_sort it needs no buffer, so a frame allocates nothing here.
+    for (std::size_t i = 1; i < cameras.size(); ++i)
+        for (std::size_t j = i; j > 0 && cameras[j]->Depth() < cameras[j - 1]->Depth(); --j) std::swap(cameras[j], cameras[j - 1]);
+}
+
+std::vector<Camera*> Camera::AllCameras() {
+    std::vector<Camera*> cameras;
+    AllCameras(cameras);
     return cameras;
 }
 

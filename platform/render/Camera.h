@@ -36,6 +36,8 @@ public:
     static Camera* Main();
     // Every enabled camera, in the order they draw.
     static std::vector<Camera*> AllCameras();
+    // The same into `cameras` (cleared first), which keeps its memory from frame to frame.
+    static void AllCameras(std::vector<Camera*>& cameras);
 
     // ---- Projection
     bool Orthographic() const { return _orthographic; }

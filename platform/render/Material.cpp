@@ -118,11 +118,6 @@ Material& Material::DefaultParticle() { return TheDefaults().particle; }
 
 namespace {
 
-class MaterialFileReader final : public FieldReader {
-public:
-    using FieldReader::FieldReader;
-};
-
 const JsonValue::Object& ObjectAt(const JsonValue& json, FieldReader& reader) {
     if (!json.IsObject()) reader.Fail(std::string("expected an object of property names, found ") + std::string(json.KindName()));
     return json.AsObject();
@@ -181,7 +176,7 @@ void ReadProperties(const JsonValue& json, Material& material, FieldReader& read
 
 std::unique_ptr<Material> Material::FromFile(const std::filesystem::path& file) {
     JsonValue json = ReadJsonFile(file.string());
-    MaterialFileReader reader(file.string());
+    FieldReader reader(file.string());
     if (!json.IsObject()) reader.Fail("a material is a JSON object");
     if (const JsonValue* type = json.Find("type"); type && !(type->IsString() && type->AsString() == "Material")) {
         FieldReader::Scope scope(reader, "type");

@@ -84,16 +84,17 @@ void RenderModule::BeginFrame() {
 
 void RenderModule::Draw() {
     _stats = RenderStats{};
-    std::vector<Camera*> cameras = Camera::AllCameras();
+    Camera::AllCameras(_cameras);
     if (!_renderer) {
-        for (Camera* camera : cameras) DrawCamera(*camera);
+        for (Camera* camera : _cameras) DrawCamera(*camera);
         return;
     }
     _renderer->BeginFrame({Screen::Width(), Screen::Height()});
     bool screenCamera = false;
-    for (Camera* camera : cameras) screenCamera = screenCamera || !camera->TargetTexture();
+    for (Camera* camera : _cameras) screenCamera = screenCamera || !camera->TargetTexture();
     if (!screenCamera) _renderer->ClearScreen(Color::Black());
-    for (Camera* camera : cameras) DrawCamera(*camera);
+    // Nothing that runs while the cameras draw can enable or destroy one: the list holds.
+    for (Camera* camera : _cameras) DrawCamera(*camera);
 
     if (UiModule* ui = UiModule::Current()) {
         if (const ImDrawList* list = ui->DrawList().ImGuiDrawList()) _renderer->DrawUi(*list, _stats);

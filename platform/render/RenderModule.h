@@ -72,6 +72,7 @@ private:
     void DrawCamera(Camera& camera);
 
     std::unique_ptr<GlRenderer> _renderer;
+    std::vector<Camera*> _cameras;  // reused from frame to frame, like the batch
     RenderBatch _batch;
     RenderStats _stats;
 };
