@@ -63,6 +63,19 @@ TEST_F(ScreenUiTest, TextsAndImagesAppearWhereTheUiDrawListSaysOverTheScene) {
     EXPECT_EQ(CountNear(*frame, below, {255, 255, 255, 255}, 8), 0);
 }
 
+TEST_F(ScreenUiTest, AScreenOfMoreThan65536VerticesDrawsItsLastWidgetsInPlace) {
+    MakeCamera({0, 0, -10});
+    auto& canvas = testing_support::MakeCanvas();
+    // 17,000 small images make 68,000 vertices: past what 16-bit indices reach from one base.
+    for (int i = 0; i < 17000; ++i)
+        testing_support::MakeWidget("Dot", canvas, {0, 0}, {4, 4}, {10, 10}).AddComponent<engine::Image>().SetColor({0, 1, 0, 1});
+    testing_support::MakeWidget("Last", canvas, {0.5f, 0.5f}, {100, 100}).AddComponent<engine::Image>().SetColor({1, 0, 0, 1});
+    auto frame = Frame();
+    ASSERT_GT(engine::UiModule::Current()->DrawList().VertexCount(), 65536);
+    EXPECT_EQ(Pixel(*frame, Width / 2, Height / 2), (Rgba{255, 0, 0, 255}));
+    EXPECT_EQ(Pixel(*frame, Width / 2, Height / 2 + 40), (Rgba{0, 0, 0, 255}));
+}
+
 class OverlayLabel : public engine::Behaviour {
 protected:
     void OnDebugGui(engine::DebugGui& gui) override { gui.Label({10, 10, 150, 30}, "OVERLAY", {24, engine::Color::White()}); }
