@@ -11,7 +11,7 @@ std::optional<int> ParseCommandLine(int argc, char** argv, Options& options) {
                  "tube-runner"};
     cli.set_version_flag("--version", std::string("tube-runner ") + TUBE_RUNNER_VERSION);
     cli.add_flag("--headless", options.headless, "Run without a window or sound (fixed frame time, no input)");
-    cli.add_option("--frames", options.frames, "Stop after this many frames")->check(CLI::NonNegativeNumber);
+    auto* frames = cli.add_option("--frames", options.frames, "Stop after this many frames")->check(CLI::NonNegativeNumber);
     cli.add_option("--frame-time", options.frameTime, "Seconds per frame in headless runs")
         ->check(CLI::Range(0.0001, 1.0));
     cli.add_option("--width", options.width, "Window width in pixels")->check(CLI::Range(64, 16384));
@@ -24,6 +24,9 @@ std::optional<int> ParseCommandLine(int argc, char** argv, Options& options) {
     cli.add_option("--data-dir", options.dataFolder,
                    "Folder for the player's stored settings (default: $XDG_DATA_HOME/tube-runner, else ~/.local/share/tube-runner)")
         ->type_name("DIR");
+    cli.add_option("--screenshot", options.screenshot, "Save the last frame as a PNG file (with --frames)")
+        ->type_name("FILE")
+        ->needs(frames);
     try {
         cli.parse(argc, argv);
     } catch (const CLI::ParseError& error) {

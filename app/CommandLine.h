@@ -16,6 +16,7 @@ struct Options {
     std::optional<std::uint64_t> seed;
     std::string contentFolder;       // the build's content folder unless given
     std::string dataFolder;          // empty: the desktop's default (see engine::DataFolder)
+    std::string screenshot;          // a PNG of the last frame of a --frames run, if given
 };
 
 // Parses the command line. Returns an exit code when the program should stop at once

@@ -19,6 +19,9 @@
 #include "platform/loop/HeadlessBackend.h"
 #include "platform/physics/PhysicsModule.h"
 #include "platform/remote_config/RemoteConfig.h"
+#include "platform/loop/WindowBackend.h"
+#include "platform/render/RenderModule.h"
+#include "platform/render/ScreenCapture.h"
 #include "platform/resources/Resources.h"
 #include "platform/scene/Scene.h"
 #include "platform/scene/SceneFile.h"
@@ -57,11 +60,18 @@ void UseDataFolder(const app::Options& options) {
     engine::StoredSettings::Open(folder);
 }
 
+// The headless backend, or a window; a window that cannot be opened throws DisplayError.
 std::unique_ptr<engine::Backend> MakeBackend(const app::Options& options) {
-    engine::HeadlessBackend::Settings settings;
-    settings.frameTime = options.frameTime;
-    settings.screenSize = {options.width, options.height};
-    return std::make_unique<engine::HeadlessBackend>(settings);
+    if (options.headless) {
+        engine::HeadlessBackend::Settings settings;
+        settings.frameTime = options.frameTime;
+        settings.screenSize = {options.width, options.height};
+        return std::make_unique<engine::HeadlessBackend>(settings);
+    }
+    engine::WindowBackend::Settings settings;
+    settings.width = options.width;
+    settings.height = options.height;
+    return std::make_unique<engine::WindowBackend>(settings);
 }
 
 // The scenes of the build list; the game starts in the first one. A scene file with a
@@ -72,18 +82,28 @@ void LoadFirstScene() {
     engine::Scenes::LoadNow(source->NameAt(0));
 }
 
-int RunGame(const app::Options& options) {
-    engine::Engine engine(MakeBackend(options));
-    engine::InstallUi(engine);
+int RunGame(const app::Options& options, std::unique_ptr<engine::Backend> backend) {
+    engine::Engine engine(std::move(backend));
+    engine::UiModule& ui = engine::InstallUi(engine);
+    engine::RenderModule& rendering = engine::InstallRendering(engine);
     engine::InstallRemoteConfig(engine);
     engine::InstallPhysics(engine);
     engine::InstallAudio(engine, options.headless);
+    if (auto* shown = dynamic_cast<engine::WindowBackend*>(&engine.GetBackend())) {
+        ui.SetImGuiOverlay(true);
+        engine::Log::Info("Drawing with {0} ({1} video{2})", rendering.Description(), shown->VideoDriver(),
+                          shown->Vsync() ? ", vsync" : "");
+    }
     LoadFirstScene();
-    if (options.frames >= 0) {
+    if (options.frames < 0) return engine.Run();
+    if (options.screenshot.empty() || options.frames == 0) {
         engine.RunFrames(options.frames);
         return 0;
     }
-    return engine.Run();
+    engine.RunFrames(options.frames - 1);
+    engine::ScreenCapture::CaptureScreenshot(options.screenshot);
+    engine.RunFrames(1);
+    return 0;
 }
 
 }  // namespace
@@ -92,10 +112,6 @@ int main(int argc, char** argv) {
     // ---- Command line
     app::Options options;
     if (auto exitCode = app::ParseCommandLine(argc, argv, options)) return *exitCode;
-    if (!options.headless) {
-        std::fprintf(stderr, "tube-runner: this build has no window yet; run it with --headless.\n");
-        return 2;
-    }
     if (options.seed) engine::Random::Seed(*options.seed);
 
     // ---- Start up
@@ -106,9 +122,17 @@ int main(int argc, char** argv) {
     UseDataFolder(options);
 
     // ---- Run
+    std::unique_ptr<engine::Backend> backend;
+    try {
+        backend = MakeBackend(options);
+    } catch (const engine::DisplayError& error) {
+        std::fprintf(stderr, "tube-runner: cannot open a window: %s\n", error.what());
+        engine::StoredSettings::Close();
+        return 1;
+    }
     int exitCode = 1;
     try {
-        exitCode = RunGame(options);
+        exitCode = RunGame(options, std::move(backend));
     } catch (const engine::ContentError& error) {
         engine::Log::Error("{0}", error.what());
     } catch (const std::exception& error) {

@@ -122,6 +122,7 @@ void Engine::RunFrame(double unscaledSeconds) {
 
     LifecycleAccess::ReleaseGraveyard();
     for (auto& module : _modules) module->EndFrame();
+    _backend->Present();
     _phase = FramePhase::Idle;
 }
 

@@ -15,6 +15,7 @@
 //   9. Destroy        deferred and timed destroys
 //  10. SceneSwitch    a requested scene load
 //  11. Modules' end   audio voices advance by the frame's real time
+//  12. Present        the backend shows the drawn frame and paces to the target frame rate
 //
 // Frame hooks reach only behaviours that have started and are active and enabled, in
 // the order they were created. A behaviour created during a frame starts in the next.

@@ -1,12 +1,17 @@
 #pragma once
 // Texture: an image in memory (8-bit RGBA, rows bottom to top, as the renderer samples
 // it). The renderer uploads it on first use and again after Apply().
+//
+// ReadPixels copies from what was drawn (the active render texture, else the screen) into
+// the texture's pixels; like SetPixel it needs Apply() before the renderer sees it.
 
 #include <cstdint>
 #include <memory>
+#include <string>
 #include <vector>
 
 #include "platform/core/Math.h"
+#include "platform/core/Rect.h"
 #include "platform/scene/Object.h"
 
 namespace engine {
@@ -33,6 +38,18 @@ public:
     void SetWrap(TextureWrap wrap) { _wrap = wrap; }
     TextureFilter Filter() const { return _filter; }
     void SetFilter(TextureFilter filter) { _filter = filter; }
+    // Whether the renderer keeps smaller copies for drawing it small (no shimmer in the
+    // distance). On for textures read from files, off for those made in code.
+    bool MipMaps() const { return _mipMaps; }
+    void SetMipMaps(bool mipMaps) { _mipMaps = mipMaps; }
+
+    // Copies the rectangle `source` (pixels, from the bottom-left) of the active render
+    // texture, or of the screen when none is active, to (destX, destY) in this texture.
+    // Parts outside either image are left out. Throws InvalidOperationError when the
+    // engine has no renderer.
+    void ReadPixels(const Rect& source, int destX, int destY);
+    // The image as a PNG file's bytes.
+    std::vector<std::uint8_t> EncodeToPng() const;
 
     // Marks the pixels changed so the renderer uploads them again.
     void Apply() { ++_revision; }
@@ -44,6 +61,7 @@ private:
     std::vector<std::uint8_t> _pixels;
     TextureWrap _wrap = TextureWrap::Repeat;
     TextureFilter _filter = TextureFilter::Bilinear;
+    bool _mipMaps = false;
     std::uint64_t _revision = 1;
 };
 

@@ -4,6 +4,7 @@
 #include <set>
 
 #include "platform/core/Errors.h"
+#include "platform/render/SortingLayers.h"
 #include "platform/scene/Behaviour.h"
 #include "platform/scene/ConstructionScope.h"
 #include "platform/scene/Layers.h"
@@ -290,7 +291,7 @@ FileSceneSource::FileSceneSource(std::filesystem::path contentFolder) : _content
     FieldReader reader(file.string());
     if (!json.IsObject()) reader.Fail("build.json is a JSON object");
     for (const auto& [key, value] : json.AsObject())
-        if (key != "scenes" && key != "layers") reader.Fail("unknown key '" + key + "'");
+        if (key != "scenes" && key != "layers" && key != "sortingLayers") reader.Fail("unknown key '" + key + "'");
     const JsonValue* scenes = json.Find("scenes");
     if (!scenes) reader.Fail("build.json needs \"scenes\", the scene names in build order");
     {
@@ -309,6 +310,13 @@ FileSceneSource::FileSceneSource(std::filesystem::path contentFolder) : _content
             if (layer < 0 || layer >= Layers::Count) reader.Fail("a layer is a number from 0 to 31");
             Layers::SetName(layer, name);
         }
+    }
+    SortingLayers::Reset();
+    if (const JsonValue* sortingLayers = json.Find("sortingLayers")) {
+        FieldReader::Scope scope(reader, "sortingLayers");
+        std::vector<std::string> names;
+        FieldCodec<std::vector<std::string>>::Read(*sortingLayers, names, reader);
+        SortingLayers::SetLayers(std::move(names));
     }
 }
 

@@ -4,7 +4,8 @@
 //
 // build.json:
 //   { "scenes": ["Loader", "Main", "Tutorial"],      // build order = build indices
-//     "layers": { "Coin": 10, "Obstacles": 12 } }    // names of object layers
+//     "layers": { "Coin": 10, "Obstacles": 12 },     // names of object layers
+//     "sortingLayers": ["Background", "Default"] }   // optional: sorting layers, back to front
 //
 // A scene file:
 //   { "objects": [ <object>, ... ] }

@@ -3,6 +3,7 @@
 #include "platform/audio/AudioModule.h"
 #include "platform/core/Random.h"
 #include "platform/physics/PhysicsModule.h"
+#include "platform/render/RenderModule.h"
 #include "platform/storage/StoredSettings.h"
 #include "platform/remote_config/RemoteConfig.h"
 #include "platform/ui/UiModule.h"
@@ -27,6 +28,7 @@ void HeadlessTest::RestartEngine() {
     _backend = backend.get();
     _engine = std::make_unique<engine::Engine>(std::move(backend));
     engine::InstallUi(*_engine);
+    engine::InstallRendering(*_engine);
     engine::InstallRemoteConfig(*_engine);
     engine::InstallPhysics(*_engine);
     engine::InstallAudio(*_engine, true);
