@@ -8,6 +8,7 @@
 #include <string>
 
 #include "app/CommandLine.h"
+#include "platform/ads/AdsModule.h"
 #include "platform/app/Application.h"
 #include "platform/app/BuildSettings.h"
 #include "platform/app/DataFolder.h"
@@ -76,6 +77,7 @@ int RunGame(const app::Options& options) {
     engine::InstallUi(engine);
     engine::InstallRemoteConfig(engine);
     engine::InstallPhysics(engine);
+    engine::InstallAds(engine);
     LoadFirstScene();
     if (options.frames >= 0) {
         engine.RunFrames(options.frames);

@@ -1,5 +1,6 @@
 #include "tests/support/HeadlessFixture.h"
 
+#include "platform/ads/AdsModule.h"
 #include "platform/core/Random.h"
 #include "platform/physics/PhysicsModule.h"
 #include "platform/storage/StoredSettings.h"
@@ -28,6 +29,7 @@ void HeadlessTest::RestartEngine() {
     engine::InstallUi(*_engine);
     engine::InstallRemoteConfig(*_engine);
     engine::InstallPhysics(*_engine);
+    engine::InstallAds(*_engine);
 }
 
 void HeadlessTest::Step(double frameTime) { _engine->RunFrame(frameTime); }
