@@ -9,6 +9,7 @@
 
 #include "app/CommandLine.h"
 #include "platform/ads/AdsModule.h"
+#include "platform/ads/TestAdNetwork.h"
 #include "platform/app/Application.h"
 #include "platform/app/BuildSettings.h"
 #include "platform/app/DataFolder.h"
@@ -72,12 +73,19 @@ void LoadFirstScene() {
     engine::Scenes::LoadNow(source->NameAt(0));
 }
 
+// The shipped ad SDK is the local test ad network. Its settings are read here, so that a
+// mistake in ads.json stops the game (ContentError) before anything runs.
+void InstallAdNetwork(engine::Engine& engine) {
+    auto& network = dynamic_cast<engine::ads::TestAdNetwork&>(engine::InstallAds(engine));
+    network.SetSettings(engine::ads::TestAdSettings::ForContentFolder(engine::Resources::ContentFolder()));
+}
+
 int RunGame(const app::Options& options) {
     engine::Engine engine(MakeBackend(options));
     engine::InstallUi(engine);
     engine::InstallRemoteConfig(engine);
     engine::InstallPhysics(engine);
-    engine::InstallAds(engine);
+    InstallAdNetwork(engine);
     LoadFirstScene();
     if (options.frames >= 0) {
         engine.RunFrames(options.frames);

@@ -9,7 +9,7 @@
 //                       Offerwall.AvailabilityChanged(false) (there is no offerwall), and
 //                       the first rewarded video starts loading. Any other key logs an
 //                       error; the network then fills nothing: each load fails with
-//                       NotInitializedError after loadDelay.
+//                       NotInitializedError after loadDelay, and so does each show.
 //   a load              waits for the start, then takes loadDelay and draws Random::Value()
 //                       against the format's fill rate: filled, or LoadFailed with
 //                       NoFillError. Banners and videos try again retryDelay later; an
