@@ -8,6 +8,8 @@
 #include <string>
 
 #include "app/CommandLine.h"
+#include "platform/ads/AdsModule.h"
+#include "platform/ads/TestAdNetwork.h"
 #include "platform/app/Application.h"
 #include "platform/audio/AudioModule.h"
 #include "platform/app/BuildSettings.h"
@@ -82,6 +84,13 @@ void LoadFirstScene() {
     engine::Scenes::LoadNow(source->NameAt(0));
 }
 
+// The shipped ad SDK is the local test ad network. Its settings are read here, so that a
+// mistake in ads.json stops the game (ContentError) before anything runs.
+void InstallAdNetwork(engine::Engine& engine) {
+    auto& network = dynamic_cast<engine::ads::TestAdNetwork&>(engine::InstallAds(engine));
+    network.SetSettings(engine::ads::TestAdSettings::ForContentFolder(engine::Resources::ContentFolder()));
+}
+
 int RunGame(const app::Options& options, std::unique_ptr<engine::Backend> backend) {
     engine::Engine engine(std::move(backend));
     engine::UiModule& ui = engine::InstallUi(engine);
@@ -89,6 +98,7 @@ int RunGame(const app::Options& options, std::unique_ptr<engine::Backend> backen
     engine::InstallRemoteConfig(engine);
     engine::InstallPhysics(engine);
     engine::InstallAudio(engine, options.headless);
+    InstallAdNetwork(engine);
     if (auto* shown = dynamic_cast<engine::WindowBackend*>(&engine.GetBackend())) {
         ui.SetImGuiOverlay(true);
         engine::Log::Info("Drawing with {0} ({1} video{2})", rendering.Description(), shown->VideoDriver(),

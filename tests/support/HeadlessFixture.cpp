@@ -1,5 +1,6 @@
 #include "tests/support/HeadlessFixture.h"
 
+#include "platform/ads/AdsModule.h"
 #include "platform/audio/AudioModule.h"
 #include "platform/core/Random.h"
 #include "platform/physics/PhysicsModule.h"
@@ -32,6 +33,7 @@ void HeadlessTest::RestartEngine() {
     engine::InstallRemoteConfig(*_engine);
     engine::InstallPhysics(*_engine);
     engine::InstallAudio(*_engine, true);
+    engine::InstallAds(*_engine);
 }
 
 void HeadlessTest::Step(double frameTime) { _engine->RunFrame(frameTime); }

@@ -1,0 +1,45 @@
+#pragma once
+// AdsModule: the ad SDK's place in the frame loop (platform/loop/Engine.h). In the input
+// step of each frame, after the modules installed before it (the UI's clicks among
+// them), it hands the SDK the real frame time, and the SDK raises what it has to report.
+//
+// InstallAds(engine) installs the local test ad network; the game program and the
+// headless test fixture do so. A phone build, or a test that wants its own stand-in,
+// passes its SDK instead; installing again in the same engine replaces the SDK.
+// MediationSdk::Current() reaches the installed SDK until the engine ends.
+
+#include <memory>
+
+#include "platform/ads/MediationSdk.h"
+#include "platform/loop/EngineModule.h"
+
+namespace engine {
+
+class Engine;
+
+namespace ads {
+
+class AdsModule final : public EngineModule {
+public:
+    explicit AdsModule(std::unique_ptr<MediationSdk> sdk);
+    ~AdsModule() override;
+
+    // The installed module of the running engine, or null.
+    static AdsModule* Current();
+
+    MediationSdk& Sdk() { return *_sdk; }
+    void Replace(std::unique_ptr<MediationSdk> sdk);
+
+    void BeginFrame() override;
+    void Shutdown() override;
+
+private:
+    std::unique_ptr<MediationSdk> _sdk;
+};
+
+}  // namespace ads
+
+// Installs `sdk`, or the local test ad network when it is null; returns the SDK installed.
+ads::MediationSdk& InstallAds(Engine& engine, std::unique_ptr<ads::MediationSdk> sdk = nullptr);
+
+}  // namespace engine
