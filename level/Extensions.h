@@ -3,6 +3,7 @@
 // layer number for a named layer.
 
 #include <iterator>
+#include <ranges>
 #include <string_view>
 #include <vector>
 
@@ -12,10 +13,12 @@
 class Extensions {
 public:
     // A uniformly random element of a non-empty sequence (copied into a list first).
+    // Takes lazy views as well (which cannot be walked when const).
     template <class Sequence>
-    static auto GetRandom(const Sequence& sequence) {
-        using T = std::decay_t<decltype(*std::begin(sequence))>;
-        std::vector<T> list(std::begin(sequence), std::end(sequence));
+    static auto GetRandom(Sequence&& sequence) {
+        using T = std::decay_t<decltype(*std::ranges::begin(sequence))>;
+        std::vector<T> list;
+        for (auto&& item : sequence) list.push_back(item);
         return list[static_cast<std::size_t>(engine::Random::Range(0, static_cast<int>(list.size())))];
     }
 

@@ -1,0 +1,31 @@
+#include "level/ScoreBasedLevelCreatorTemplateSelector.h"
+
+#include <ranges>
+
+#include "level/Extensions.h"
+#include "platform/scene/TypeRegistry.h"
+#include "run/LevelManager.h"
+
+ENGINE_REGISTER_COMPONENT(ScoreBasedLevelCreatorTemplateSelector, "ScoreBasedLevelCreatorTemplateSelector");
+
+int ScoreBasedLevelCreatorTemplateSelector::Score() {
+    Game::LevelManager* manager = Game::LevelManager::Instance();
+    return manager ? manager->Score() : 0;
+}
+
+ICycleTile* ScoreBasedLevelCreatorTemplateSelector::GetSelectedTemplate() {
+    const int score = Score();
+    std::vector<CycleTile*> candidates;
+    for (const auto& ref : _templates) {
+        CycleTile* tile = ref.Get();
+        if (!tile) continue;
+        auto angles = tile->GetAnglesForScore(score);
+        if (std::ranges::empty(angles)) continue;
+        const float angle = Extensions::GetRandom(angles);
+        engine::Vector3 euler = tile->GetTransform().LocalEulerAngles();
+        tile->GetTransform().SetLocalEulerAngles({euler.x, euler.y, angle});
+        candidates.push_back(tile);
+    }
+    if (candidates.empty()) return nullptr;
+    return Extensions::GetRandom(candidates);
+}

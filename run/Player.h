@@ -1,0 +1,123 @@
+#pragma once
+// Game::Player: the character running along the inside of the tube. Each physics step it
+// advances along +z (in speed steps as the run goes on), is pressed outward to the wall by
+// its centre gravity, and turns about the tube's axis by the smoothed sweep of the player's
+// drag. Coins are picked up on trigger contact; each obstacle hit that counts costs a life
+// (hits within the cooldown of the last counted one do not count); the last life makes it
+// blast, hide itself and raise Died.
+
+#include "economy/PlayerSkin.h"
+#include "platform/audio/AudioClip.h"
+#include "platform/audio/AudioSource.h"
+#include "platform/core/Event.h"
+#include "platform/render/Material.h"
+#include "platform/render/ParticleSystem.h"
+#include "platform/render/SpriteRenderer.h"
+#include "platform/scene/Behaviour.h"
+#include "platform/scene/Fields.h"
+#include "platform/scene/Methods.h"
+
+namespace Game {
+
+class Player : public engine::Behaviour {
+public:
+    static void DescribeFields(engine::FieldList<Player>& f) {
+        f.Add("_speed", &Player::_speed);
+        f.Add("_renderSprite", &Player::_renderSprite);
+        f.Add("_backgroundMaterial", &Player::_backgroundMaterial);
+        f.Add("_dieEffect", &Player::_dieEffect);
+        f.Add("_blashClip", &Player::_blashClip);
+        f.Add("_maxSweep", &Player::_maxSweep);
+        f.Add("_maxRotateSpeed", &Player::_maxRotateSpeed);
+        f.Add("_radius", &Player::_radius);
+        f.Add("_fakeVelRotFactor", &Player::_fakeVelRotFactor);
+        f.Add("_maxRadius", &Player::_maxRadius);
+        f.Add("_centerGravity", &Player::_centerGravity);
+        f.Add("timeRemaining", &Player::timeRemaining);
+        f.Add("timeRemainingInitial", &Player::timeRemainingInitial);
+        f.Add("changeSequence", &Player::changeSequence);
+        f.Add("collisionCooldown", &Player::collisionCooldown);
+        f.Add("Lives", &Player::Lives);
+        f.Add("heart1", &Player::heart1);
+        f.Add("heart2", &Player::heart2);
+        f.Add("heart3", &Player::heart3);
+    }
+    static void DescribeMethods(engine::MethodList<Player>& m) { m.Add("PlaySound", &Player::PlaySound); }
+
+    engine::Event<> Died;
+
+    // ---- Set by the run controller
+    bool Active = false;
+    float ForwardVelocity = 0.0f;
+    float CenterVelocity = 0.0f;
+    int Lives = 3;
+
+    // ---- Designer-set with construction defaults
+    float timeRemaining = 10.0f;        // forward speed factor: 2 x this, units per second
+    float timeRemainingInitial = 0.0f;  // physics steps since the last reset
+    int changeSequence = 0;             // number of the next background texture
+    float collisionCooldown = 0.1f;     // seconds after a counted hit before the next counts
+    engine::Ref<engine::SceneObject> heart1, heart2, heart3;
+
+    float CenterGravity() const { return _centerGravity; }
+    // The rolling rate of a ball of _radius at ForwardVelocity, in degrees per second, scaled by 0.6.
+    engine::Vector3 FakeAngularVelocity() const;
+    // The angular position about the tube axis, degrees from +x toward +y.
+    float Angle() const;
+    void SetAngle(float degrees);
+
+    const PlayerSkin& Skin() const { return _skin; }
+    // Dresses the character: its sprite renderer shows the skin's render sprite.
+    void SetSkin(const PlayerSkin& skin);
+
+    // Ready for a restart or a continue: not active, the step counter back to 0, visible.
+    void ResetPlayer();
+    void UpdateHeartUI(int x);
+    void Die();
+    void DieWhenLivesRemaining();
+    // Asks for the player's own sound to follow the sound switch again (on a later frame
+    // while not active).
+    void PlaySound() { m_ToggleChange = true; }
+
+    float CurrentSweep() const { return _currentSweep; }
+    float TargetSweep() const { return _targetSweep; }
+    float MaxSweep() const { return _maxSweep; }
+
+protected:
+    void OnCreate() override;
+    void OnStart() override { UpdateHeartUI(Lives); }
+    void OnUpdate() override;
+    void OnPhysicsStep() override;
+    void OnTriggerContact(engine::Collider& other) override;
+    void OnCollisionContact(const engine::Collision& collision) override;
+
+private:
+    void ReadPointer();
+    void SmoothSweep();
+    void AdvanceAndTurn(float dt);
+    void ChangeBackground();
+    void BlastSound();
+    void SpawnDieEffect();
+    static void SetBackgroundTexture(engine::Material* material, int number);
+
+    float _speed = 0.0f;
+    engine::Ref<engine::SpriteRenderer> _renderSprite;
+    engine::Ref<engine::Material> _backgroundMaterial;
+    engine::Ref<engine::ParticleSystem> _dieEffect;
+    engine::Ref<engine::AudioClip> _blashClip;
+    float _maxSweep = 0.0f;
+    float _maxRotateSpeed = 0.0f;
+    float _radius = 1.0f;
+    float _fakeVelRotFactor = 0.1f;  // read by nothing, kept for designers
+    float _maxRadius = 0.0f;
+    float _centerGravity = 9.81f;
+    PlayerSkin _skin;
+    float _lastPosition = 0.0f;
+    float lastCollisionTime = 0.0f;
+    float _currentSweep = 0.0f;
+    float _targetSweep = 0.0f;
+    engine::Ref<engine::AudioSource> m_MyAudioSource;
+    bool m_ToggleChange = false;
+};
+
+}  // namespace Game
