@@ -91,15 +91,17 @@ def _classic():
 
 
 def _ember():
-    points = _sphere_points(26, seed=21, jitter=0.35)
+    points = _sphere_points(34, seed=21, jitter=0.55)
     rock_dark, rock = hex_colour("#1e0905"), hex_colour("#4a170b")
     hot, white_hot = hex_colour("#ff6a14"), hex_colour("#ffe08a")
 
     def surface(p):
-        cell, _, edge = _nearest_two(p, points)
+        # The noise also bends the cell edges a little, so cracks wander as in cooling lava.
         grain = fbm3(p[0] * 6.0, p[1] * 6.0, p[2] * 6.0, octaves=3, seed=31)
+        q = (p[0] + 0.12 * (grain - 0.5), p[1] + 0.12 * (grain - 0.5), p[2])
+        cell, _, edge = _nearest_two(q, points)
         col = lerp(rock_dark, rock, 0.3 + 0.7 * grain * (0.6 + 0.4 * hash01(cell, 7)))
-        crack = 1.0 - smoothstep(0.0, 0.05, edge)
+        crack = 1.0 - smoothstep(0.0, 0.03 + 0.04 * grain, edge)
         heat = math.exp(-edge / 0.09)
         glow = lerp(hot, white_hot, crack * crack)
         emission = tuple(g * (1.5 * crack + 0.35 * heat) for g in glow)
