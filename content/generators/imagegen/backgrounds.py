@@ -12,7 +12,7 @@ import random
 
 from .canvas import Canvas
 from .colour import (hex_colour, lerp, ramp, tone, CYAN, MAGENTA, PINK, VIOLET, SKY, MINT, AMBER,
-                     ORANGE, RED, NIGHT, INDIGO, PURPLE, WHITE)
+                     ORANGE, RED, NIGHT, INDIGO, WHITE)
 from .noise import TilingNoise, hash01
 from .shapes import clamp, coverage, segment, smoothstep
 

@@ -10,7 +10,6 @@ def hex_colour(text):
 
 NIGHT = hex_colour("#070a22")
 INDIGO = hex_colour("#151a4c")
-PURPLE = hex_colour("#2b1057")
 VIOLET = hex_colour("#7a4dff")
 CYAN = hex_colour("#25e4ff")
 SKY = hex_colour("#4aa8ff")
@@ -23,20 +22,11 @@ ORANGE = hex_colour("#ff6a1a")
 RED = hex_colour("#ff2d4f")
 GOLD = hex_colour("#ffc83d")
 WHITE = (1.0, 1.0, 1.0)
-BLACK = (0.0, 0.0, 0.0)
 SHADOW = hex_colour("#07031a")
 
 
 def lerp(c0, c1, t):
     return tuple(a + (b - a) * t for a, b in zip(c0, c1))
-
-
-def scale(c, k):
-    return tuple(v * k for v in c)
-
-
-def add(*colours):
-    return tuple(sum(v) for v in zip(*colours))
 
 
 def ramp(stops, t):

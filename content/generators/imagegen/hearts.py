@@ -1,7 +1,5 @@
 """The life icons: a glossy filled heart and its empty outline."""
 
-import math
-
 from .canvas import Canvas
 from .colour import hex_colour, lerp, ramp, SHADOW
 from .lighting import relief, specular

@@ -10,10 +10,6 @@ def clamp(v, lo=0.0, hi=1.0):
     return lo if v < lo else hi if v > hi else v
 
 
-def mix(a, b, t):
-    return a + (b - a) * t
-
-
 def smoothstep(e0, e1, v):
     t = clamp((v - e0) / (e1 - e0))
     return t * t * (3.0 - 2.0 * t)
@@ -135,10 +131,6 @@ def union(*ds):
 
 def subtract(d, cut):
     return max(d, -cut)
-
-
-def intersect(*ds):
-    return max(ds)
 
 
 def rotate(x, y, cx, cy, angle):

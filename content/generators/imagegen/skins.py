@@ -11,7 +11,7 @@ import math
 import random
 
 from .canvas import Canvas
-from .colour import (hex_colour, lerp, ramp, tone, CYAN, GOLD, LIME, ORANGE, SKY, VIOLET, WHITE, SHADOW)
+from .colour import (hex_colour, lerp, ramp, tone, CYAN, GOLD, LIME, ORANGE, SKY, VIOLET, SHADOW)
 from .lighting import LIGHT, HALF
 from .noise import fbm3, hash01, hash32
 from .shapes import box, clamp, coverage, ellipse, smoothstep, soft_coverage
@@ -56,8 +56,8 @@ def _sphere_points(count, seed, jitter=0.25):
 
 
 def _nearest_two(p, points):
-    """Indices and distances of the two nearest points, and how far p is from the
-    boundary between their cells (the Voronoi edge), all as chord lengths."""
+    """The index of the nearest point, the distance to it and roughly how far p is from
+    the edge of its cell (the second-nearest distance minus the nearest), as chords."""
     best = (9.0, -1)
     second = 9.0
     for i, q in enumerate(points):
@@ -79,13 +79,13 @@ def _smooth_band(v, half_width, blur=0.02):
 
 def _classic():
     base, band = hex_colour("#2d8cff"), hex_colour("#f4f7ff")
-    navy = hex_colour("#16235e")
+    navy, pink = hex_colour("#16235e"), hex_colour("#ff3fd2")
 
     def surface(p):
         y = p[1]
         col = lerp(base, band, _smooth_band(y, 0.24, 0.012))
         col = lerp(col, navy, _smooth_band(abs(y) - 0.3, 0.022, 0.01))
-        col = lerp(col, hex_colour("#ff3fd2"), _smooth_band(y, 0.035, 0.01))
+        col = lerp(col, pink, _smooth_band(y, 0.035, 0.01))
         return Surface(col, gloss=0.9, power=70.0)
     return surface
 
