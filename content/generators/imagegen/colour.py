@@ -1,4 +1,4 @@
-"""The palette (a neon night: deep blues and purples with bright accents) and colour helpers."""
+"""The palette (a neon night: deep blues and purples with bright accents) and colour functions."""
 
 import math
 

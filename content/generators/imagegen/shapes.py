@@ -1,4 +1,4 @@
-"""Signed distance functions in pixels (negative inside) and the helpers that turn
+"""Signed distance functions in pixels (negative inside) and the functions that turn
 them into anti-aliased coverage, bevels and soft shadows.
 
 Coordinates are image pixels with y down; a pixel's centre is (x + 0.5, y + 0.5)."""

@@ -24,7 +24,7 @@ class Surface:
         self.albedo, self.emission, self.gloss, self.power, self.metal = albedo, emission, gloss, power, metal
 
 
-# ---------------------------------------------------------------- sphere helpers
+# ---------------------------------------------------------------- sphere geometry
 
 def _rotation(tilt_x, turn_z):
     cx, sx = math.cos(tilt_x), math.sin(tilt_x)
@@ -235,8 +235,8 @@ def _shade(n, s):
     else:
         ambient = lerp(BOUNCE, SKY_LIGHT, 0.5 + 0.5 * ny)
         col = tuple(a * (0.22 * amb + 0.95 * diffuse) for a, amb in zip(s.albedo, ambient))
-    spec = sharp + broad
-    return tone(tuple(c + e + spec + 0.45 * rim * r for c, e, r in zip(col, s.emission, RIM)))
+    highlight = sharp + broad
+    return tone(tuple(c + e + highlight + 0.45 * rim * r for c, e, r in zip(col, s.emission, RIM)))
 
 
 def draw_ball(canvas, cx, cy, radius, skin_id):
