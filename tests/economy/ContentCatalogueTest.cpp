@@ -7,6 +7,7 @@
 #include <string>
 
 #include "economy/DailyRewardSettings.h"
+#include "economy/PlayerSkins.h"
 #include "economy/ResourceManager.h"
 #include "platform/resources/Resources.h"
 #include "tests/support/GameContentTest.h"
@@ -29,6 +30,19 @@ TEST_F(ContentCatalogueTest, TheFirstSkinIsFreeAndTheOthersArePricedForPurchase)
             EXPECT_TRUE(skin->PreLocked()) << skin->Id();
             EXPECT_GT(skin->LockDetails().coins, 0) << skin->Id();
         }
+    }
+}
+
+TEST_F(ContentCatalogueTest, EverySkinHasItsOwnShopIconAndRunSprite) {
+    const auto* catalogue = engine::Resources::Load<PlayerSkins>("PlayerSkins");
+    ASSERT_NE(catalogue, nullptr);
+    std::set<const engine::Sprite*> sprites;
+    for (const PlayerSkin& skin : *catalogue) {
+        ASSERT_TRUE(skin.icon) << skin.id;
+        ASSERT_TRUE(skin.renderSprite) << skin.id;
+        EXPECT_TRUE(sprites.insert(skin.icon.Get()).second) << skin.id << "'s icon is shared";
+        EXPECT_TRUE(sprites.insert(skin.renderSprite.Get()).second) << skin.id << "'s run sprite is shared";
+        EXPECT_EQ(skin.renderSprite->Rect().width, skin.renderSprite->Rect().height) << skin.id;
     }
 }
 
