@@ -45,4 +45,17 @@ std::int64_t Clock::Ticks(int year, int month, int day, int hour, int minute, in
            second * TicksPerSecond;
 }
 
+DateTime Clock::ToDateTime(std::int64_t ticks) {
+    using namespace std::chrono;
+    const std::int64_t days = ticks / TicksPerDay;
+    const std::int64_t secondOfDay = (ticks % TicksPerDay) / TicksPerSecond;
+    const year_month_day date{sys_days{std::chrono::year{1} / January / 1} + std::chrono::days{days}};
+    return DateTime{static_cast<int>(date.year()),
+                    static_cast<int>(static_cast<unsigned>(date.month())),
+                    static_cast<int>(static_cast<unsigned>(date.day())),
+                    static_cast<int>(secondOfDay / 3600),
+                    static_cast<int>(secondOfDay / 60 % 60),
+                    static_cast<int>(secondOfDay % 60)};
+}
+
 }  // namespace engine

@@ -14,6 +14,13 @@
 
 namespace engine {
 
+// A moment on the calendar, to the second (month 1..12, day 1..31, hour 0..23).
+struct DateTime {
+    int year = 1, month = 1, day = 1;
+    int hour = 0, minute = 0, second = 0;
+    bool operator==(const DateTime&) const = default;
+};
+
 class Clock {
 public:
     static constexpr std::int64_t TicksPerSecond = 10'000'000;
@@ -33,6 +40,9 @@ public:
 
     // The ticks of a calendar date and time of day (month 1..12, day 1..31).
     static std::int64_t Ticks(int year, int month, int day, int hour = 0, int minute = 0, int second = 0);
+    // The calendar date and time of day of `ticks` (0 ..= MaxTicks); fractions of a second
+    // are dropped.
+    static DateTime ToDateTime(std::int64_t ticks);
 };
 
 }  // namespace engine

@@ -22,6 +22,22 @@ TEST(ClockTest, TicksCountHundredNanosecondsSinceTheFirstDayOfYearOne) {
     EXPECT_EQ(Clock::Ticks(9999, 12, 31, 23, 59, 59) + Clock::TicksPerSecond - 1, Clock::MaxTicks);
 }
 
+TEST(ClockTest, TicksTurnBackIntoTheCalendarDateAndTimeOfDay) {
+    using engine::DateTime;
+    const DateTime moments[] = {
+        {1, 1, 1, 0, 0, 0},    {2024, 2, 29, 23, 59, 59}, {2024, 3, 3, 9, 5, 7},
+        {1970, 1, 1, 12, 0, 0}, {9999, 12, 31, 23, 59, 59},
+    };
+    for (const DateTime& m : moments) {
+        const std::int64_t ticks = Clock::Ticks(m.year, m.month, m.day, m.hour, m.minute, m.second);
+        EXPECT_EQ(Clock::ToDateTime(ticks), m) << m.year << "-" << m.month << "-" << m.day;
+    }
+    // Fractions of a second are dropped, never rounded up into the next second.
+    EXPECT_EQ(Clock::ToDateTime(Clock::Ticks(2024, 12, 31, 23, 59, 59) + Clock::TicksPerSecond - 1),
+              (DateTime{2024, 12, 31, 23, 59, 59}));
+    EXPECT_EQ(Clock::ToDateTime(Clock::MaxTicks), (DateTime{9999, 12, 31, 23, 59, 59}));
+}
+
 TEST(ClockTest, NowIsTheDeviceClockUnlessATestHasSetIt) {
     Clock::SetNow(Clock::Ticks(2024, 3, 1, 10, 0));
     EXPECT_TRUE(Clock::IsSet());
