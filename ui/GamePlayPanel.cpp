@@ -28,8 +28,8 @@ void GamePlayPanel::OnUpdate() {
     if (_scoreTxt && level) _scoreTxt->SetText(fmt::format("{0}{1}", _scorePrefix, level->Score()));
 }
 
-// The label drifts from the point toward the screen's centre: the tube's axis projects
-// there, and a point at (x, y) on the wall lies that far from it.
+// The label drifts along (-x, -y): from the point on the wall toward the tube's axis,
+// which the camera looks along, so toward the middle of the screen (screen y is up).
 void GamePlayPanel::LevelManagerOnScored(const ScoreInfo& scoreInfo) {
     PointsFeedback& feedback = engine::Clone(*_pointsFeedbackTemplate, &GetTransform());
     // Templates are usually kept inactive; the label comes alive as it is placed.
