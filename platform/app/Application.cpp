@@ -19,6 +19,7 @@ namespace engine {
 namespace {
 
 struct ApplicationState {
+    std::string version = TUBE_RUNNER_VERSION;
     std::vector<std::string> openedUrls;
     std::filesystem::path persistentDataPath;
     int targetFrameRate = -1;
@@ -86,10 +87,8 @@ bool Application::OpenUrl(const std::string& url) {
 
 const std::vector<std::string>& Application::OpenedUrls() { return State().openedUrls; }
 
-const std::string& Application::Version() {
-    static const std::string version = TUBE_RUNNER_VERSION;
-    return version;
-}
+const std::string& Application::Version() { return State().version; }
+void Application::SetVersion(std::string version) { State().version = std::move(version); }
 
 RuntimePlatform Application::Platform() {
 #if defined(__ANDROID__)
@@ -114,6 +113,7 @@ void Application::SetTargetFrameRate(int framesPerSecond) { State().targetFrameR
 bool Application::IsPaused() { return Engine::Exists() && Engine::Current().Paused(); }
 
 void Application::ResetRunState() {
+    State().version = TUBE_RUNNER_VERSION;
     State().openedUrls.clear();
     State().targetFrameRate = -1;
 }

@@ -23,6 +23,9 @@ public:
 
     // The installed version text, from the project version ("1.0").
     static const std::string& Version();
+    // Stands in another installed version (tests of the version check) until the next
+    // ResetRunState.
+    static void SetVersion(std::string version);
     static RuntimePlatform Platform();
     // The package identifier of the build (content/settings.json).
     static const std::string& Identifier();

@@ -157,7 +157,8 @@ std::shared_ptr<AsyncRequest> RemoteConfig::CheckAndFixDependenciesAsync(Depende
     auto request = std::make_shared<AsyncRequest>();
     const bool available = !Url().empty();
     Queue().Post([request, status, available] {
-        if (status) *status = available ? DependencyStatus::Available : DependencyStatus::UnavailableOther;
+        request->_status = available ? DependencyStatus::Available : DependencyStatus::UnavailableOther;
+        if (status) *status = request->_status;
         request->_completed = true;
     });
     return request;

@@ -6,7 +6,8 @@
 // from routines:
 //
 //   auto fetch = RemoteConfig::DefaultInstance().FetchAsync(0);
-//   co_await WaitUntil([fetch] { return fetch->IsCompleted(); });
+//   WaitUntil fetched([fetch] { return fetch->IsCompleted(); });   // named: see Routine.h
+//   co_await fetched;
 //   if (!fetch->IsFaulted()) RemoteConfig::DefaultInstance().ActivateAsync();
 //
 // Fetched values take effect on Activate; GetValue reads the active ones.
@@ -21,12 +22,16 @@ namespace engine {
 
 class Engine;
 
+enum class DependencyStatus { Available, UnavailableOther };
+
 // The state of one request, completed on the main thread.
 class AsyncRequest {
 public:
     bool IsCompleted() const { return _completed; }
     bool IsFaulted() const { return _faulted; }
     const std::string& Error() const { return _error; }
+    // What a dependency check found; valid once it has completed.
+    DependencyStatus Status() const { return _status; }
 
 private:
     friend class RemoteConfig;
@@ -34,16 +39,17 @@ private:
     bool _completed = false;
     bool _faulted = false;
     std::string _error;
+    DependencyStatus _status = DependencyStatus::UnavailableOther;
 };
-
-enum class DependencyStatus { Available, UnavailableOther };
 
 class RemoteConfig {
 public:
     static RemoteConfig& DefaultInstance();
 
-    // Whether the client can work here (it can when it has an address to fetch from).
-    std::shared_ptr<AsyncRequest> CheckAndFixDependenciesAsync(DependencyStatus* status);
+    // Whether the client can work here (it can when it has an address to fetch from). The
+    // request's Status() tells; so does `status`, when given, which must then outlive the
+    // request's completion (a routine that may be stopped first reads Status() instead).
+    std::shared_ptr<AsyncRequest> CheckAndFixDependenciesAsync(DependencyStatus* status = nullptr);
     // Fetches the configuration. With a cache expiration of 0 the service is always asked;
     // otherwise a fetch younger than that is reused.
     std::shared_ptr<AsyncRequest> FetchAsync(std::chrono::seconds cacheExpiration);

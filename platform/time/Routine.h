@@ -17,7 +17,10 @@
 //
 // Compiler notes (g++ 12): keep each co_await its own statement, and never make a
 // capturing lambda a coroutine that outlives the lambda object; write a function that
-// takes its inputs by value instead.
+// takes its inputs by value instead. A WaitUntil whose predicate captures something
+// with a destructor (a shared_ptr, a string) is awaited as a named local
+// (`WaitUntil done(predicate); co_await done;`): a temporary awaiter's captures are
+// destroyed twice, which frees what they hold while the routine still uses it.
 
 #include <coroutine>
 #include <cstdint>

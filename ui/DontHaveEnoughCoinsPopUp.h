@@ -1,0 +1,17 @@
+#pragma once
+// DontHaveEnoughCoinsPopUp: tells the player that a skin costs more coins than they have.
+
+#include "platform/scene/Fields.h"
+#include "platform/scene/Methods.h"
+#include "ui/ShowHidable.h"
+
+class DontHaveEnoughCoinsPopUp : public ShowHidable {
+public:
+    static void DescribeFields(engine::FieldList<DontHaveEnoughCoinsPopUp>& f) { ShowHidable::DescribeFields(f); }
+    static void DescribeMethods(engine::MethodList<DontHaveEnoughCoinsPopUp>& m) {
+        m.Add("OnClickOk", &DontHaveEnoughCoinsPopUp::OnClickOk);
+        m.Add("Exit", &DontHaveEnoughCoinsPopUp::Exit);
+    }
+
+    void OnClickOk();
+};

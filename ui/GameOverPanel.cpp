@@ -1,0 +1,62 @@
+#include "ui/GameOverPanel.h"
+
+#include <fmt/format.h>
+
+#include <string>
+
+#include "ads/MyAdsController.h"
+#include "platform/ads/MediationSdk.h"
+#include "platform/scene/Scene.h"
+#include "platform/scene/SceneObject.h"
+#include "platform/scene/TypeRegistry.h"
+#include "run/GameManager.h"
+#include "ui/RatingPopUp.h"
+#include "ui/SceneAccess.h"
+#include "ui/SharedUIManager.h"
+
+using MyGame::GameManager;
+
+namespace Game {
+
+ENGINE_REGISTER_COMPONENT(GameOverPanel, "GameOverPanel");
+
+void GameOverPanel::OnShowCompleted() {
+    LevelManager& level = RequireLevelManager();
+    if (level.ContinueCount() > 3) {
+        _continueProgressBar->Owner().SetActive(false);
+        ShowRestart();
+    } else {
+        _continueProgressBar->Owner().SetActive(true);  // restarts its countdown
+        Invoke([this] { ShowRestart(); }, 1.0f);
+    }
+    _scoreTxt->SetText(std::to_string(level.Score()));
+    // The run controller has stored a new best already, so a new best shows the run's score.
+    _bestTxt->SetText(fmt::format("BEST - {0}", GameManager::BEST_SCORE()));
+    if (level.Score() >= GameManager::BEST_SCORE() && Tavrin::Store::RatingPopUp::Available())
+        Invoke([this] { ShowRating(); }, 1.0f);
+    ShowHidable::OnShowCompleted();
+}
+
+void GameOverPanel::ShowRestart() { _restartBtn->Owner().SetActive(true); }
+
+void GameOverPanel::ShowRating() {
+    if (Tavrin::Store::RatingPopUp* prompt = SharedUIManager::RatingPopUp()) prompt->Show(true, nullptr);
+}
+
+void GameOverPanel::OnClickContinue() {
+    if (!engine::SceneObject::FindObjectOfType<MyAdsController>()) return;
+    if (!engine::ads::MediationSdk::Exists()) return;
+    engine::ads::MediationSdk& sdk = engine::ads::MediationSdk::Current();
+    if (!sdk.IsRewardedVideoAvailable()) return;
+    sdk.ShowRewardedVideo();
+    RequireLevelManager().ContinueTheGame();
+    Hide(true, nullptr);
+}
+
+// Without an ad controller in the scene there is nothing to ask; the restart goes on.
+void GameOverPanel::OnClickRestart() {
+    if (auto* ads = engine::SceneObject::FindObjectOfType<MyAdsController>()) ads->ShowInterstitialAd();
+    GameManager::LoadScene(engine::Scenes::Active().Name(), false, 1.0f);
+}
+
+}  // namespace Game

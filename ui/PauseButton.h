@@ -1,0 +1,42 @@
+#pragma once
+// Pause::PauseButton: pauses and resumes the game through the global time scale (0 while
+// paused), which freezes every delay, countdown and animation of the game. The button on
+// the same object shows sprite 0 while the game runs and sprite 1 while it is paused; the
+// optional back button is visible only while it runs. The first click after the scene
+// loads pauses.
+
+#include <array>
+
+#include "platform/render/Sprite.h"
+#include "platform/scene/Behaviour.h"
+#include "platform/scene/Fields.h"
+#include "platform/scene/Ref.h"
+#include "platform/scene/SceneObject.h"
+#include "platform/ui/Button.h"
+#include "platform/ui/PointerClickHandler.h"
+
+namespace Pause {
+
+class PauseButton : public engine::Behaviour, public engine::PointerClickHandler {
+public:
+    static void DescribeFields(engine::FieldList<PauseButton>& f) {
+        f.Add("_pauseEnableAndDisableSprites", &PauseButton::_pauseEnableAndDisableSprites);
+        f.Add("backButton", &PauseButton::backButton);
+    }
+
+    void OnPointerClick() override;
+    // Shows the state: the running sprite and the back button, or the paused sprite.
+    void ValueChanged(bool running);
+
+    engine::Ref<engine::SceneObject> backButton;
+
+protected:
+    void OnCreate() override { _button = GetComponent<engine::Button>(); }
+
+private:
+    std::array<engine::Ref<engine::Sprite>, 2> _pauseEnableAndDisableSprites;
+    engine::Ref<engine::Button> _button;
+    bool _pressed = true;  // true while the game runs; not stored with the scene
+};
+
+}  // namespace Pause
