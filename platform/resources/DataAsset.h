@@ -28,6 +28,8 @@ private:
 template <class T>
 bool AssetTypes::Register(std::string name) {
     static_assert(std::is_base_of_v<DataAsset, T>);
+    if (FieldsOf<T>().Has("type"))
+        throw InvalidOperationError(name + " lists a field named \"type\", which asset files keep for the kind");
     Add(AssetType{std::move(name), std::type_index(typeid(T)), [] { return std::unique_ptr<DataAsset>(new T()); },
                   [](const JsonValue& json, DataAsset& target, FieldReader& reader) {
                       FieldsOf<T>().Read(json, static_cast<T&>(target), reader, {"type"});

@@ -42,6 +42,11 @@ public:
     template <class T>
     static bool Register(std::string name) {
         static_assert(std::is_base_of_v<Component, T>);
+        // These keys belong to the scene file itself; a field of one of these names could
+        // never be set from content.
+        for (const char* reserved : {"type", "id", "enabled"})
+            if (FieldsOf<T>().Has(reserved))
+                throw InvalidOperationError(name + " lists a field named \"" + reserved + "\", which scene files keep for themselves");
         Add(ComponentType{
             std::move(name), std::type_index(typeid(T)), [] { return std::unique_ptr<Component>(new T()); },
             std::is_base_of_v<Transform, T>,

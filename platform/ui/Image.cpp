@@ -16,7 +16,7 @@ ENGINE_REGISTER_COMPONENT(Image, "Image");
 void Image::DescribeFields(FieldList<Image>& f) {
     Graphic::DescribeFields(f);
     f.Add("sprite", &Image::_sprite);
-    f.Add("type", &Image::_type);
+    f.Add("imageType", &Image::_type);  // "type" names the component in scene files
     f.Add("fillMethod", &Image::_fillMethod);
     f.Add("fillOrigin", &Image::_fillOrigin);
     f.Add("fillAmount", &Image::_fillAmount);

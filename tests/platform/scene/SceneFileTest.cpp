@@ -5,6 +5,7 @@
 #include "platform/resources/Resources.h"
 #include "platform/scene/Layers.h"
 #include "platform/scene/SceneFile.h"
+#include "platform/scene/TypeRegistry.h"
 #include "tests/platform/scene/ContentTypes.h"
 #include "tests/support/HeadlessFixture.h"
 #include "tests/support/TempFolder.h"
@@ -154,6 +155,16 @@ INSTANTIATE_TEST_SUITE_P(
         for (const char* c = info.param.what; *c; ++c) name += std::isalnum(static_cast<unsigned char>(*c)) ? *c : '_';
         return name;
     });
+
+struct Clashing : engine::Behaviour {
+    int type = 0;
+    static void DescribeFields(engine::FieldList<Clashing>& f) { f.Add("type", &Clashing::type); }
+};
+
+TEST(TypeRegistryTest, AFieldNamedAfterAFileKeyIsRefusedAtRegistration) {
+    EXPECT_THROW(engine::ComponentTypes::Register<Clashing>("Clashing"), engine::InvalidOperationError);
+    EXPECT_EQ(engine::ComponentTypes::Find("Clashing"), nullptr);
+}
 
 TEST_F(SceneFileTest, ABrokenBuildListIsReported) {
     testing_support::TempFolder folder;
