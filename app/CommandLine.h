@@ -17,6 +17,7 @@ struct Options {
     std::string contentFolder;       // the build's content folder unless given
     std::string dataFolder;          // empty: the desktop's default (see engine::DataFolder)
     std::string screenshot;          // a PNG of the last frame of a --frames run, if given
+    std::string script;              // a file of scripted input (app/InputScript.h), if given
 };
 
 // Parses the command line. Returns an exit code when the program should stop at once

@@ -1,13 +1,16 @@
 // tube-runner: the game's entry point.
 
+#include <algorithm>
 #include <cstdio>
 #include <exception>
 #include <filesystem>
 #include <memory>
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "app/CommandLine.h"
+#include "app/InputScript.h"
 #include "platform/ads/AdsModule.h"
 #include "platform/ads/TestAdNetwork.h"
 #include "platform/app/Application.h"
@@ -91,7 +94,35 @@ void InstallAdNetwork(engine::Engine& engine) {
     network.SetSettings(engine::ads::TestAdSettings::ForContentFolder(engine::Resources::ContentFolder()));
 }
 
-int RunGame(const app::Options& options, std::unique_ptr<engine::Backend> backend) {
+// The scripted input of --script goes to whichever backend runs the game.
+void QueueScript(const std::vector<app::ScriptEvent>& script, engine::Backend& backend) {
+    if (script.empty()) return;
+    if (auto* headless = dynamic_cast<engine::HeadlessBackend*>(&backend))
+        app::QueueInputScript(script, headless->ScreenSize(), headless->Script());
+    else if (auto* window = dynamic_cast<engine::WindowBackend*>(&backend))
+        app::QueueInputScript(script, window->ScreenSize(), window->Script());
+}
+
+// Runs `frames` frames (-1: until the game quits), saving each capture at the end of its
+// frame.
+void RunCapturing(engine::Engine& engine, int frames, std::vector<app::ScriptEvent> captures) {
+    std::stable_sort(captures.begin(), captures.end(),
+                     [](const app::ScriptEvent& a, const app::ScriptEvent& b) { return a.frame < b.frame; });
+    int done = 0;
+    for (const app::ScriptEvent& capture : captures) {
+        if (frames >= 0 && capture.frame >= frames) break;
+        engine.RunFrames(capture.frame - done);
+        done = capture.frame;
+        if (engine.QuitRequested()) return;
+        engine::ScreenCapture::CaptureScreenshot(capture.objectName);
+    }
+    if (frames < 0) engine.Run();
+    else engine.RunFrames(frames - done);
+}
+
+int RunGame(const app::Options& options, const std::vector<app::ScriptEvent>& script,
+            std::unique_ptr<engine::Backend> backend) {
+    QueueScript(script, *backend);
     engine::Engine engine(std::move(backend));
     engine::UiModule& ui = engine::InstallUi(engine);
     engine::RenderModule& rendering = engine::InstallRendering(engine);
@@ -105,14 +136,10 @@ int RunGame(const app::Options& options, std::unique_ptr<engine::Backend> backen
                           shown->Vsync() ? ", vsync" : "");
     }
     LoadFirstScene();
-    if (options.frames < 0) return engine.Run();
-    if (options.screenshot.empty() || options.frames == 0) {
-        engine.RunFrames(options.frames);
-        return 0;
-    }
-    engine.RunFrames(options.frames - 1);
-    engine::ScreenCapture::CaptureScreenshot(options.screenshot);
-    engine.RunFrames(1);
+    std::vector<app::ScriptEvent> captures = app::CapturesOf(script);
+    if (!options.screenshot.empty() && options.frames > 0)
+        captures.push_back({options.frames - 1, app::ScriptEvent::Kind::Capture, options.screenshot});
+    RunCapturing(engine, options.frames, captures);
     return 0;
 }
 
@@ -123,6 +150,15 @@ int main(int argc, char** argv) {
     app::Options options;
     if (auto exitCode = app::ParseCommandLine(argc, argv, options)) return *exitCode;
     if (options.seed) engine::Random::Seed(*options.seed);
+    std::vector<app::ScriptEvent> script;
+    if (!options.script.empty()) {
+        try {
+            script = app::ReadInputScript(options.script);
+        } catch (const app::ScriptError& error) {
+            std::fprintf(stderr, "tube-runner: %s\n", error.what());
+            return 2;
+        }
+    }
 
     // ---- Start up
     if (auto problem = UseContent(options)) {
@@ -142,7 +178,7 @@ int main(int argc, char** argv) {
     }
     int exitCode = 1;
     try {
-        exitCode = RunGame(options, std::move(backend));
+        exitCode = RunGame(options, script, std::move(backend));
     } catch (const engine::ContentError& error) {
         engine::Log::Error("{0}", error.what());
     } catch (const std::exception& error) {

@@ -28,6 +28,11 @@ void DailyRewardPanel::Show(bool animate, Action completed) {
     ::ShowHidable::Show(animate, std::move(completed));
 }
 
+void DailyRewardPanel::Open() {
+    if (Showing() || !DailyRewardManager::HasPendingDailyReward() || DailyRewardManager::PendingRewardValue() <= 0) return;
+    Show(true, nullptr);
+}
+
 void DailyRewardPanel::OnClickCollect() {
     DailyRewardManager::GetReward(1);
     Hide(true, nullptr);

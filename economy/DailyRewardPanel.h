@@ -18,7 +18,14 @@ public:
         f.Add("_doubleBtn", &DailyRewardPanel::_doubleBtn);
         f.Add("_coinsTxt", &DailyRewardPanel::_coinsTxt);
     }
-    static void DescribeMethods(engine::MethodList<DailyRewardPanel>& m) { m.Add("Exit", &DailyRewardPanel::Exit); }
+    static void DescribeMethods(engine::MethodList<DailyRewardPanel>& m) {
+        m.Add("Exit", &DailyRewardPanel::Exit);
+        m.Add("Open", &DailyRewardPanel::Open);
+    }
+
+    // Shows the panel when a reward with coins in it is waiting and the panel is not up
+    // yet; otherwise does nothing (the menu's gift button).
+    void Open();
 
     int Coins() const { return _coins; }
     // Writes the amount into the label, then keeps it.

@@ -10,6 +10,7 @@
 #include "platform/render/Sprite.h"
 #include "platform/scene/Behaviour.h"
 #include "platform/scene/Fields.h"
+#include "platform/scene/Methods.h"
 #include "platform/scene/Ref.h"
 #include "platform/scene/SceneObject.h"
 #include "platform/ui/Button.h"
@@ -23,10 +24,15 @@ public:
         f.Add("_pauseEnableAndDisableSprites", &PauseButton::_pauseEnableAndDisableSprites);
         f.Add("backButton", &PauseButton::backButton);
     }
+    // A resume button of a pause screen, the back key and a lost window focus all go
+    // through the click's own path.
+    static void DescribeMethods(engine::MethodList<PauseButton>& m) { m.Add("OnPointerClick", &PauseButton::OnPointerClick); }
 
     void OnPointerClick() override;
     // Shows the state: the running sprite and the back button, or the paused sprite.
     void ValueChanged(bool running);
+    // True while the game runs, false while this button holds it paused.
+    bool Running() const { return _pressed; }
 
     engine::Ref<engine::SceneObject> backButton;
 

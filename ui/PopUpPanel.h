@@ -12,6 +12,13 @@ public:
         m.Add("OnClickedButton", &PopUpPanel::OnClickedButton);
         m.Add("OnClickedButtonNo", &PopUpPanel::OnClickedButtonNo);
         m.Add("Exit", &PopUpPanel::Exit);
+        m.Add("Open", &PopUpPanel::Open);
+    }
+
+    // Shows the pop-up with its animation, unless it is already up (the menu's quit
+    // button and the back key).
+    void Open() {
+        if (!Showing()) Show(true, nullptr);
     }
 
     void OnClickedButton();

@@ -4,6 +4,8 @@
 #include "platform/app/Application.h"
 #include "platform/app/BuildSettings.h"
 #include "platform/scene/TypeRegistry.h"
+#include "run/GameManager.h"
+#include "ui/RatingPopUp.h"
 #include "ui/GameLoader.h"
 #include "ui/HelpButton.h"
 #include "ui/SceneLoader.h"
@@ -15,6 +17,11 @@ ENGINE_REGISTER_COMPONENT(UpdatePanel, "UpdatePanel");
 ENGINE_REGISTER_COMPONENT(GameLoader, "GameLoader");
 ENGINE_REGISTER_COMPONENT(SceneLoader, "SceneLoader");
 ENGINE_REGISTER_COMPONENT(HelpButton, "HelpButton");
+
+void SharedUIManager::OnInit() {
+    Singleton::OnInit();
+    Tavrin::Store::RatingPopUp::GameCountProvider = [] { return MyGame::GameManager::TOTAL_GAME_COUNT(); };
+}
 
 LoadingPanel* SharedUIManager::LoadingPanel() {
     const auto& instance = Instance();

@@ -1,6 +1,7 @@
 #pragma once
 // SharedUIManager: the shared UI object that lives across scenes with the loading screen,
-// the rating prompt and the update prompt.
+// the rating prompt and the update prompt. It also tells the rating prompt how many games
+// have been played, so that the prompt is offered at its thresholds.
 
 #include "platform/scene/Fields.h"
 #include "run/Singleton.h"
@@ -20,6 +21,10 @@ public:
     static ::LoadingPanel* LoadingPanel();
     static Tavrin::Store::RatingPopUp* RatingPopUp();
     static ::UpdatePanel* UpdatePanel();
+
+protected:
+    // The rating prompt counts the games played (the host's side of the prompt).
+    void OnInit() override;
 
 private:
     engine::Ref<::LoadingPanel> _loadingPanel;

@@ -1,5 +1,7 @@
 #include "platform/input/ScriptedInput.h"
 
+#include "platform/core/Log.h"
+
 namespace engine {
 
 ScriptedInput& ScriptedInput::Add(InputEvent event) {
@@ -71,6 +73,11 @@ ScriptedInput& ScriptedInput::ThenNextFrame() {
     return *this;
 }
 
+ScriptedInput& ScriptedInput::AtFrame(std::size_t framesAhead) {
+    _cursor = framesAhead;
+    return *this;
+}
+
 std::vector<InputEvent> ScriptedInput::TakeFrame() {
     if (_cursor > 0) --_cursor;
     if (_frames.empty()) return {};
@@ -82,6 +89,31 @@ std::vector<InputEvent> ScriptedInput::TakeFrame() {
 void ScriptedInput::Clear() {
     _frames.clear();
     _cursor = 0;
+}
+
+void ScriptedInput::ApplyFrame(InputState& input, std::optional<bool>& pause, bool& quit) {
+    if (_frames.empty()) return;
+    for (const InputEvent& event : TakeFrame()) {
+        switch (event.kind) {
+            case InputEvent::Kind::MouseMove: input.MouseMoved(event.position); break;
+            case InputEvent::Kind::MouseButton: input.MouseButtonChanged(event.code, event.down); break;
+            case InputEvent::Kind::Key: input.KeyChanged(static_cast<Key>(event.code), event.down); break;
+            case InputEvent::Kind::Touch:
+                input.SetTouchSupported(true);
+                input.TouchChanged(event.code, event.phase, event.position);
+                break;
+            case InputEvent::Kind::PressOnObject:
+                if (auto centre = Locate(event.objectName)) {
+                    input.MouseMoved(*centre);
+                    input.MouseButtonChanged(event.code, true);
+                } else {
+                    Log::Warning("Scripted input: there is no active widget named '{0}' to press", event.objectName);
+                }
+                break;
+            case InputEvent::Kind::Pause: pause = event.down; break;
+            case InputEvent::Kind::Quit: quit = true; break;
+        }
+    }
 }
 
 }  // namespace engine

@@ -54,9 +54,15 @@ public:
     ScriptedInput& Pause(bool paused);
     ScriptedInput& Quit();
     ScriptedInput& ThenNextFrame();
+    // Moves the cursor to the frame `framesAhead` frames after the next one (0: the next
+    // frame), for scripts written by frame number.
+    ScriptedInput& AtFrame(std::size_t framesAhead);
 
     // For the backend: the events of the frame that is starting.
     std::vector<InputEvent> TakeFrame();
+    // Takes the events of the frame that is starting and feeds them to `input`; a focus
+    // change or a quit goes to `pause` and `quit`, which stay as they are otherwise.
+    void ApplyFrame(InputState& input, std::optional<bool>& pause, bool& quit);
     bool Empty() const { return _frames.empty(); }
     void Clear();
 

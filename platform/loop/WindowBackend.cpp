@@ -219,6 +219,7 @@ void WindowBackend::PollEvents(InputState& input, FrameRequests& requests) {
             default: break;
         }
     }
+    _script.ApplyFrame(input, requests.pause, requests.quit);
 }
 
 }  // namespace engine

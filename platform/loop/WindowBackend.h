@@ -22,6 +22,7 @@
 #include <unordered_map>
 
 #include "platform/core/Errors.h"
+#include "platform/input/ScriptedInput.h"
 #include "platform/loop/Backend.h"
 
 namespace engine {
@@ -56,6 +57,10 @@ public:
     bool Offscreen() const { return _driver == "offscreen"; }
     bool Vsync() const { return _vsync; }
 
+    // Input to play into the window as if the player gave it, frame by frame, after
+    // whatever the window itself received (demos, captures and tests of the window).
+    ScriptedInput& Script() { return _script; }
+
     // The longest frame time handed to the game, in seconds.
     static constexpr double MaxFrameTime = 1.0 / 3.0;
 
@@ -66,6 +71,7 @@ private:
     int FingerSlot(std::int64_t finger, bool began);
 
     std::unique_ptr<Window> _window;
+    ScriptedInput _script;
     std::string _driver;
     bool _vsync = false;
     std::uint64_t _lastFrame = 0;  // performance counter at the start of the last frame

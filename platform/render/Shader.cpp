@@ -35,15 +35,33 @@ uniform mat4 u_Projection;
 uniform vec4 _MainTex_ST;
 uniform vec4 _QOffset;
 uniform float _Dist;
+uniform vec4 _FogRange;
 out vec2 v_Uv;
 out vec4 v_Color;
+out float v_Fog;
 void main() {
     v_Uv = a_Uv * _MainTex_ST.xy + _MainTex_ST.zw;
     v_Color = a_Color;
     vec4 viewPosition = u_View * u_Model * vec4(a_Position, 1.0);
     float ahead = -viewPosition.z / _Dist;
     viewPosition.xy += _QOffset.xy * (ahead * ahead);
+    float fogSpan = _FogRange.y - _FogRange.x;
+    v_Fog = fogSpan > 0.0 ? clamp((-viewPosition.z - _FogRange.x) / fogSpan, 0.0, 1.0) : 0.0;
     gl_Position = u_Projection * viewPosition;
+}
+)";
+
+constexpr std::string_view FoggedFragment = R"(
+in vec2 v_Uv;
+in vec4 v_Color;
+in float v_Fog;
+uniform sampler2D _MainTex;
+uniform vec4 _Color;
+uniform vec4 _FogColor;
+layout(location = 0) out vec4 o_Color;
+void main() {
+    vec4 color = texture(_MainTex, v_Uv) * _Color * v_Color;
+    o_Color = vec4(mix(color.rgb, _FogColor.rgb, v_Fog), color.a);
 }
 )";
 
@@ -61,12 +79,14 @@ void main() {
 std::vector<std::unique_ptr<Shader>> MakeBuiltIns() {
     ShaderProperty curveOffset{"_QOffset", ShaderPropertyKind::Vector, Vector4(0.0f), 0.0f};
     ShaderProperty curveDistance{"_Dist", ShaderPropertyKind::Float, Vector4(0.0f), 100.0f};
+    ShaderProperty fogColor{"_FogColor", ShaderPropertyKind::Vector, Vector4(0.0f, 0.0f, 0.0f, 1.0f), 0.0f};
+    ShaderProperty fogRange{"_FogRange", ShaderPropertyKind::Vector, Vector4(0.0f), 0.0f};
     std::vector<std::unique_ptr<Shader>> shaders;
     auto add = [&](Shader::Description description) { shaders.push_back(std::make_unique<Shader>(std::move(description))); };
     add({"Unlit/Texture", PlainVertex, TintedFragment});
     add({"Unlit/Transparent", PlainVertex, TintedFragment, Shader::TransparentQueue, BlendMode::Alpha, false, CullMode::Back});
-    add({"Unlit/CurvedWorld", CurvedVertex, TintedFragment, Shader::GeometryQueue, BlendMode::Off, true, CullMode::Back,
-         {curveOffset, curveDistance}});
+    add({"Unlit/CurvedWorld", CurvedVertex, FoggedFragment, Shader::GeometryQueue, BlendMode::Off, true, CullMode::Back,
+         {curveOffset, curveDistance, fogColor, fogRange}});
     add({"Sprites/Default", PlainVertex, TintedFragment, Shader::TransparentQueue, BlendMode::Alpha, false, CullMode::Off});
     add({"Particles/Unlit", PlainVertex, TintedFragment, Shader::TransparentQueue, BlendMode::Alpha, false, CullMode::Off});
     return shaders;

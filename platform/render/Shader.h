@@ -7,7 +7,9 @@
 //   "Unlit/CurvedWorld"      Unlit/Texture whose vertices bend sideways with the square of
 //                            their distance ahead of the camera: a point d units ahead
 //                            moves by _QOffset.xy × (d / _Dist)² in the camera's right and
-//                            up directions, so the world seems to curve away
+//                            up directions, so the world seems to curve away; it fades
+//                            into _FogColor between the distances _FogRange.x and .y
+//                            ahead (no fog unless .y > .x)
 //   "Sprites/Default"        sprites: _MainTex × vertex colour × _Color, alpha-blended
 //   "Particles/Unlit"        particles: the same as sprites
 //

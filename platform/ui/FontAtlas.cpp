@@ -22,6 +22,14 @@ std::filesystem::path FindFontFile() {
     return {};
 }
 
+// Latin-1, and the few symbols that the game's texts use: dashes and quotation marks,
+// the ellipsis, arrows, a check mark and a star.
+const ImWchar* WidgetGlyphRanges() {
+    static const ImWchar ranges[] = {0x0020, 0x00FF, 0x2013, 0x2014, 0x2018, 0x201D, 0x2026, 0x2026,
+                                     0x2190, 0x2193, 0x2605, 0x2605, 0x2713, 0x2713, 0};
+    return ranges;
+}
+
 }  // namespace
 
 FontAtlas& FontAtlas::Get() {
@@ -38,7 +46,7 @@ FontAtlas::FontAtlas() : _atlas(std::make_unique<ImFontAtlas>()) {
     config.OversampleH = 1;
     config.OversampleV = 1;
     if (!_source.empty()) {
-        _widgetFont = _atlas->AddFontFromFileTTF(_source.c_str(), WidgetFontSize, &config, _atlas->GetGlyphRangesDefault());
+        _widgetFont = _atlas->AddFontFromFileTTF(_source.c_str(), WidgetFontSize, &config, WidgetGlyphRanges());
         ImFontConfig small;
         small.OversampleH = 2;
         _overlayFont = _atlas->AddFontFromFileTTF(_source.c_str(), OverlayFontSize, &small, _atlas->GetGlyphRangesDefault());

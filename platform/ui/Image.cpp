@@ -21,6 +21,8 @@ void Image::DescribeFields(FieldList<Image>& f) {
     f.Add("fillOrigin", &Image::_fillOrigin);
     f.Add("fillAmount", &Image::_fillAmount);
     f.Add("fillClockwise", &Image::_fillClockwise);
+    f.Add("border", &Image::_border);
+    f.Add("borderScale", &Image::_borderScale);
 }
 
 // ---- Fill outlines
@@ -151,7 +153,9 @@ void Image::Emit(UiDrawList& list, const Matrix4& toScreen, float groupAlpha) {
     }
 
     list.BeginItem(UiDrawKind::Image, Owner(), texture, Rect::MinMax(screenMin, screenMax), color);
-    if (count >= 3) {
+    if (_type == ImageType::Sliced && spriteTexture) {
+        EmitSliced(list, rect, uvMin, uvMax, color, toScreen);
+    } else if (count >= 3) {
         list.Reserve(count - 2, count);
         Vector2 size = rect.Size();
         for (int i = 0; i < count; ++i) {
@@ -162,6 +166,60 @@ void Image::Emit(UiDrawList& list, const Matrix4& toScreen, float groupAlpha) {
         for (int i = 1; i + 1 < count; ++i) list.AddTriangle(0, i, i + 1);
     }
     list.EndItem();
+}
+
+// ---- Sliced images
+
+namespace {
+
+// The three spans of one axis of a sliced image: where its edges end in the rectangle
+// (lo, hi) and in the texture (uvLo, uvHi). Borders too wide for the span shrink to fit.
+struct SliceAxis {
+    float start, lo, hi, end;
+    float uvStart, uvLo, uvHi, uvEnd;
+};
+
+SliceAxis Slice(float start, float length, float borderLow, float borderHigh, float scale, float uvStart, float uvEnd,
+                float spritePixels) {
+    float low = std::max(borderLow, 0.0f) * scale, high = std::max(borderHigh, 0.0f) * scale;
+    if (low + high > length && low + high > 0.0f) {
+        float fit = length / (low + high);
+        low *= fit;
+        high *= fit;
+    }
+    float uvPerPixel = spritePixels > 0.0f ? (uvEnd - uvStart) / spritePixels : 0.0f;
+    return {start,
+            start + low,
+            start + length - high,
+            start + length,
+            uvStart,
+            uvStart + std::max(borderLow, 0.0f) * uvPerPixel,
+            uvEnd - std::max(borderHigh, 0.0f) * uvPerPixel,
+            uvEnd};
+}
+
+}  // namespace
+
+void Image::EmitSliced(UiDrawList& list, const Rect& rect, Vector2 uvMin, Vector2 uvMax, Color color,
+                       const Matrix4& toScreen) const {
+    const PixelRect& area = _sprite->Rect();
+    SliceAxis x = Slice(rect.x, rect.width, _border.x, _border.z, _borderScale, uvMin.x, uvMax.x, area.width);
+    SliceAxis y = Slice(rect.y, rect.height, _border.y, _border.w, _borderScale, uvMin.y, uvMax.y, area.height);
+    const float xs[4] = {x.start, x.lo, x.hi, x.end}, us[4] = {x.uvStart, x.uvLo, x.uvHi, x.uvEnd};
+    const float ys[4] = {y.start, y.lo, y.hi, y.end}, vs[4] = {y.uvStart, y.uvLo, y.uvHi, y.uvEnd};
+    // A 4 x 4 grid of corners makes the nine quads.
+    list.Reserve(18, 16);
+    for (int row = 0; row < 4; ++row)
+        for (int column = 0; column < 4; ++column) {
+            Vector2 point(xs[column], ys[row]);
+            list.AddVertex(Vector2(toScreen * Vector4(point, 0.0f, 1.0f)), Vector2(us[column], vs[row]), color);
+        }
+    for (int row = 0; row < 3; ++row)
+        for (int column = 0; column < 3; ++column) {
+            int a = row * 4 + column;
+            list.AddTriangle(a, a + 1, a + 5);
+            list.AddTriangle(a, a + 5, a + 4);
+        }
 }
 
 }  // namespace engine

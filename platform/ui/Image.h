@@ -12,6 +12,11 @@
 // Radial fills turn clockwise unless fillClockwise is off. The texture coordinates of the
 // drawn part are those of the same part of the sprite, so a fill cuts the picture
 // instead of squeezing it.
+//
+// A Sliced image keeps the sprite's corners at their size and stretches only its middle:
+// `border` (left, bottom, right, top) is the width of each edge in sprite pixels, drawn
+// at `borderScale` canvas units per pixel; a rectangle too small for both borders of an
+// axis shrinks them to fit. Buttons and panels of any shape keep round corners this way.
 
 #include <array>
 
@@ -22,7 +27,7 @@
 
 namespace engine {
 
-enum class ImageType { Simple = 0, Filled = 1 };
+enum class ImageType { Simple = 0, Filled = 1, Sliced = 2 };
 enum class FillMethod { Horizontal = 0, Vertical = 1, Radial90 = 2, Radial180 = 3, Radial360 = 4 };
 
 class Image : public Graphic {
@@ -42,6 +47,11 @@ public:
     void SetFillAmount(float amount) { _fillAmount = math::Clamp01(amount); }
     bool FillClockwise() const { return _fillClockwise; }
     void SetFillClockwise(bool clockwise) { _fillClockwise = clockwise; }
+    // Sliced images: the edges in sprite pixels (left, bottom, right, top) and their scale.
+    Vector4 Border() const { return _border; }
+    void SetBorder(Vector4 border) { _border = border; }
+    float BorderScale() const { return _borderScale; }
+    void SetBorderScale(float scale) { _borderScale = scale; }
 
     // The outline of the part of `rect` that a fill draws, as a fan around its first
     // point; returns the number of points (0 when nothing is drawn, at most 7).
@@ -51,12 +61,17 @@ public:
     void Emit(UiDrawList& list, const Matrix4& toScreen, float groupAlpha) override;
 
 private:
+    void EmitSliced(UiDrawList& list, const Rect& rect, Vector2 uvMin, Vector2 uvMax, Color color,
+                    const Matrix4& toScreen) const;
+
     Ref<Sprite> _sprite;
     ImageType _type = ImageType::Simple;
     FillMethod _fillMethod = FillMethod::Horizontal;
     int _fillOrigin = 0;
     float _fillAmount = 1.0f;
     bool _fillClockwise = true;
+    Vector4 _border{0.0f};
+    float _borderScale = 1.0f;
 };
 
 }  // namespace engine

@@ -55,6 +55,54 @@ def button(name):
     return c
 
 
+def button_round():
+    """A raised, glossy round button, 256 x 256 with room for its shadow, light grey so
+    that a tint colours it; for icon buttons."""
+    top, bottom, lip = (hex_colour(v) for v in BUTTONS["button"])
+    c = Canvas(256, 256)
+    cx, cy, r = 128.0, 118.0, 104.0
+    depth = 12.0
+    c.over(lambda x, y: SHADOW + (0.45 * soft_coverage(circle(x, y, cx, cy + depth + 8.0, r - 4.0), 8.0),))
+    c.over(lambda x, y: lip + (coverage(circle(x, y, cx, cy + depth, r)),))
+
+    def shader(x, y):
+        d = circle(x, y, cx, cy, r)
+        a = coverage(d)
+        if a <= 0.0:
+            return None
+        t = clamp((y - (cy - r)) / (2.0 * r))
+        col = lerp(top, bottom, t)
+        gloss = 0.42 * (1.0 - smoothstep(0.05, 0.5, t)) * coverage(circle(x, y, cx, cy - r * 0.38, r * 0.62) + 2.0)
+        col = lerp(col, WHITE, gloss)
+        edge = 1.0 - smoothstep(1.0, 4.0, -d)
+        col = lerp(col, WHITE if t < 0.5 else lip, 0.45 * edge * abs(1.0 - 2.0 * t))
+        return col + (a,)
+
+    c.over(shader)
+    return c
+
+
+def pill():
+    """A dark, see-through pill with a glowing rim, 256 x 112: the backing of counters."""
+    c = Canvas(256, 112)
+
+    def shape(x, y):
+        return box(x, y, 128.0, 56.0, 120.0, 48.0, 48.0)
+
+    def shader(x, y):
+        d = shape(x, y)
+        a = coverage(d)
+        if a <= 0.0:
+            return None
+        t = (y - 8.0) / 96.0
+        col = lerp(hex_colour("#241a5c"), hex_colour("#0e0a2c"), t)
+        col = lerp(col, hex_colour("#8a76ff"), 0.9 * (1.0 - smoothstep(2.0, 4.0, -d)))
+        return col + (a * (0.85 if -d > 4.0 else 1.0),)
+
+    c.over(shader)
+    return c
+
+
 # ---------------------------------------------------------------- panel and bar
 
 def panel():
@@ -248,6 +296,7 @@ def logo():
 
 IMAGES = (
     [(name, button, (name,)) for name in BUTTONS]
+    + [("button_round", button_round, ()), ("pill", pill, ())]
     + [("panel", panel, ()), ("bar_back", bar_back, ()), ("bar_fill", bar_fill, ()),
        ("tile_frame", tile_frame, ()), ("tile_selected", tile_selected, ()), ("logo", logo, ())]
     + [(name, icons.icon, (glyph,)) for name, glyph in icons.GLYPHS.items()]
