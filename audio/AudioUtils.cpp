@@ -13,6 +13,10 @@ engine::AudioSource& AudioUtils::PlayClipAtPoint(engine::AudioClip* clip, engine
     source.SetClip(clip);
     object.SetActive(true);
     source.Play();
-    if (autoDestroy && clip) engine::Destroy(object, clip->Length());
+    // Without a clip there is nothing to wait for: the object goes at the end of the frame.
+    if (autoDestroy) {
+        if (clip) engine::Destroy(object, clip->Length());
+        else engine::Destroy(object);
+    }
     return source;
 }

@@ -5,9 +5,9 @@
 //   - the writes go into one StoredSettings::Batch, so a process that dies before the
 //     end leaves the store as it was;
 //   - when anything on the way throws (a listener of the coin value, say), the batch
-//     is rolled back and the coin value in memory is brought back in line with the
-//     store before the error goes on.
-// Listeners that were told of the new balance before the failure are not told again.
+//     is rolled back, the coin value in memory is brought back in line with the store,
+//     and the value's listeners are told the balance that is stored again, before the
+//     error goes on.
 
 #include <functional>
 

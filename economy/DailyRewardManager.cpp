@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cctype>
 #include <charconv>
+#include <limits>
 #include <string>
 
 #include "economy/CoinTransaction.h"
@@ -85,7 +86,10 @@ bool DailyRewardManager::GetReward(int multiplexer) {
     const int amount = PendingRewardValue();
     if (amount <= 0) return false;  // the list has nothing to pay (logged by the draw)
 
-    CoinTransaction::Apply(*coins, coins->Get() + multiplexer * amount, [] {
+    // Counted wide and held at the largest balance an int takes, so a rich purse never wraps.
+    const long long paid = static_cast<long long>(coins->Get()) + static_cast<long long>(multiplexer) * amount;
+    const int balance = static_cast<int>(std::clamp<long long>(paid, std::numeric_limits<int>::min(), std::numeric_limits<int>::max()));
+    CoinTransaction::Apply(*coins, balance, [] {
         SetPendingRewardValue(-1);
         SetLastRewardTime(engine::Clock::LocalNowTicks());  // the time after the coins were paid
     });

@@ -1,5 +1,7 @@
 #include "level/Coin.h"
 
+#include <limits>
+
 #include "audio/AudioSettings.h"
 #include "audio/AudioUtils.h"
 #include "platform/render/Camera.h"
@@ -15,7 +17,10 @@ void Coin::Interact(Game::Player&, const HitInfo& hit) {
         engine::SceneObject& effect = engine::Clone(*_effect, hit.other->GetTransform().Position(), engine::math::Identity());
         effect.SetActive(true);  // effect templates are kept inactive; a burst plays when enabled
     }
-    if (auto* coins = _coins.Item()) coins->Set(coins->Get() + 1);
+    if (auto* coins = _coins.Item()) {
+        const int balance = coins->Get();
+        coins->Set(balance < std::numeric_limits<int>::max() ? balance + 1 : balance);  // a full purse stays full
+    }
 
     if (Tavrin::Audio::AudioSettings::IsEnable(static_cast<int>(Tavrin::Audio::AudioType::SoundEffect))) {
         engine::Camera* camera = engine::Camera::Main();

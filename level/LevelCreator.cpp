@@ -24,6 +24,7 @@ void LevelCreator::ClearLevel() {
 }
 
 void LevelCreator::StreamingStep() {
+    DropDestroyedTiles();
     if (!_isCreating) return;
     for (;;) {
         if (!_tileList.empty()) {
@@ -35,6 +36,13 @@ void LevelCreator::StreamingStep() {
     if (_tileList.empty()) return;
     ICycleTile& first = *_tileList.front();
     if (_targetTransform->Position().z - (first.Position().z + first.Size()) > _coverage) RemoveTile(first);
+}
+
+// A tile destroyed by others (a continue or a restart that destroys an obstacle group on a
+// tile's root object takes the tile with it) leaves the list, without a RemovedTile: there
+// is no tile left to hand out. The chain goes on from the last tile that is left.
+void LevelCreator::DropDestroyedTiles() {
+    std::erase_if(_tileList, [](const engine::Ref<ICycleTile>& tile) { return !tile; });
 }
 
 bool LevelCreator::AddNextTile() {

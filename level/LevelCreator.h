@@ -6,7 +6,8 @@
 // clone of the first template; the selector names every later one.
 //
 // CreatedTile is raised for each new tile, rear to front, once the tile has been cloned,
-// activated and positioned and is the last of Tiles() and LevelMap().
+// activated and positioned and is the last of Tiles() and LevelMap(). A tile destroyed by
+// others leaves Tiles() at the next step, without RemovedTile.
 
 #include <vector>
 
@@ -59,6 +60,7 @@ protected:
 
 private:
     void StreamingStep();
+    void DropDestroyedTiles();
     // False when the step must end at once (no template to clone).
     bool AddNextTile();
     void AddTile(ICycleTile& tile);

@@ -3,6 +3,7 @@
 #include <ranges>
 
 #include "level/Extensions.h"
+#include "platform/core/Log.h"
 #include "platform/scene/TypeRegistry.h"
 #include "run/LevelManager.h"
 
@@ -26,6 +27,23 @@ ICycleTile* ScoreBasedLevelCreatorTemplateSelector::GetSelectedTemplate() {
         tile->GetTransform().SetLocalEulerAngles({euler.x, euler.y, angle});
         candidates.push_back(tile);
     }
-    if (candidates.empty()) return nullptr;
-    return Extensions::GetRandom(candidates);
+    if (candidates.empty()) return BridgeGap(score);
+    _gapReported = false;
+    CycleTile* chosen = Extensions::GetRandom(candidates);
+    _lastOffered = engine::Ref<CycleTile>(chosen);
+    return chosen;
+}
+
+ICycleTile* ScoreBasedLevelCreatorTemplateSelector::BridgeGap(int score) {
+    CycleTile* last = _lastOffered.Get();
+    if (!_gapReported) {
+        _gapReported = true;
+        if (last)
+            engine::Log::Warning("No tile template of '{0}' allows the score {1}; the tube goes on with '{2}', the last one allowed.",
+                                 Owner().Name(), score, last->Name());
+        else
+            engine::Log::Warning("No tile template of '{0}' allows the score {1}; no tile is added until one does.",
+                                 Owner().Name(), score);
+    }
+    return last;
 }

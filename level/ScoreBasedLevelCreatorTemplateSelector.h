@@ -3,6 +3,12 @@
 // current score, each turned about the tube axis to one of its allowed angles first. Every
 // allowed template is turned on every call, chosen or not; the rotation is written into the
 // template itself, so the clone inherits it.
+//
+// A score that no template allows is a gap in the content. The score rises only as the
+// player passes obstacle groups, which come with new tiles, so waiting for a better score
+// would end the tube under the player: the selector offers the template it offered last
+// (as it last stood) instead, and warns once per gap, naming the score and the object it
+// sits on (the level streamer's). Before any template was allowed it offers none.
 
 #include <vector>
 
@@ -19,6 +25,9 @@ public:
 private:
     // The run controller's current score, read at every use.
     static int Score();
+    ICycleTile* BridgeGap(int score);
 
     std::vector<engine::Ref<CycleTile>> _templates;
+    engine::Ref<CycleTile> _lastOffered;
+    bool _gapReported = false;
 };

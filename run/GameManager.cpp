@@ -1,5 +1,7 @@
 #include "run/GameManager.h"
 
+#include <optional>
+
 #include "platform/app/Application.h"
 #include "platform/scene/Scene.h"
 #include "platform/scene/TypeRegistry.h"
@@ -33,14 +35,35 @@ void GameManager::OnInit() {
 }  // namespace MyGame
 
 namespace MyGame {
+namespace {
 
+// The scene that the loading screen switches to once its show has played; empty while no
+// such switch waits.
+std::optional<std::string>& SceneBehindLoadingScreen() {
+    static std::optional<std::string> scene;
+    return scene;
+}
+
+}  // namespace
+
+// A switch asked for while the loading screen is still up is not lost: while it animates
+// in, the switch that waits behind it goes to the newer scene instead (the last switch
+// asked for wins); while it animates out over the scene it brought, the new switch
+// happens at once, and the screen goes on hiding over that one.
 void GameManager::LoadScene(const std::string& sceneName, bool showLoading, float loadingScreenSpeed) {
     LoadingPanel* loading = SharedUIManager::LoadingPanel();
-    if (showLoading && loading) {
+    if (loading && SceneBehindLoadingScreen() && loading->CurrentShowState() == ShowState::ShowAnimation) {
+        SceneBehindLoadingScreen() = sceneName;
+        return;
+    }
+    if (showLoading && loading && !loading->Showing()) {
         loading->SetSpeed(loadingScreenSpeed);
+        SceneBehindLoadingScreen() = sceneName;
         engine::Ref<LoadingPanel> panel(loading);
-        loading->Show(true, [sceneName, panel] {
-            engine::Scenes::Load(sceneName);
+        loading->Show(true, [panel] {
+            const std::string scene = SceneBehindLoadingScreen().value_or(std::string());
+            SceneBehindLoadingScreen().reset();
+            engine::Scenes::Load(scene);
             // Requested in the same frame as the load: the panel lives across scenes, so it
             // hides over the new one.
             if (panel) panel->Hide(true, nullptr);

@@ -33,7 +33,9 @@ public:
     // Switches to `sceneName`. With showLoading and a shared loading panel, the loading
     // screen (at `loadingScreenSpeed`) animates in first; the switch happens when it has, and
     // the screen then animates out over the new scene. Otherwise the switch is requested at
-    // once (it happens at the end of the frame).
+    // once (it happens at the end of the frame). Asked for while the loading screen is still
+    // animating in, the switch waiting behind it goes to this scene instead; while it is
+    // animating out, this switch is requested at once.
     static void LoadScene(const std::string& sceneName, bool showLoading, float loadingScreenSpeed);
 
 protected:

@@ -109,8 +109,12 @@ void LevelManager::OnUpdate() {
     }
 }
 
+// A death in the grace time after a continue (the state is still GameOver then) ends the
+// run as any other death does; left alone, the grace would end in Playing with the player
+// dead and hidden, and nothing would offer a way on.
 void LevelManager::OverTheGame() {
-    if (_currentState == State::GameOver) return;
+    if (_currentState == State::GameOver && !_timeLeftToContinue) return;
+    EndGraceTime();
     _currentState = State::GameOver;
     if (MyGame::GameManager::BEST_SCORE() < _score) MyGame::GameManager::SetBEST_SCORE(_score);
     GameOver.Raise();
@@ -118,7 +122,7 @@ void LevelManager::OverTheGame() {
 
 void LevelManager::RestartGame() {
     _continueCount = 0;
-    _timeLeftToContinue.reset();
+    EndGraceTime();  // its end would otherwise wake the player of the new run
     SetScore(0);
     if (_player) {
         _player->ResetPlayer();
@@ -144,8 +148,15 @@ void LevelManager::ContinueTheGame() {
         _player->UpdateHeartUI(1);
         _player->Active = true;
     }
-    StartRoutine(TimerToContinue());  // its first pass runs now, before the event
+    EndGraceTime();  // one grace at a time
+    _timerToContinue = StartRoutine(TimerToContinue());  // its first pass runs now, before the event
     ContinueRequested.Raise();
+}
+
+void LevelManager::EndGraceTime() {
+    StopRoutine(_timerToContinue);
+    _timerToContinue = {};
+    _timeLeftToContinue.reset();
 }
 
 engine::Routine LevelManager::TimerToContinue() {

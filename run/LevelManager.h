@@ -79,6 +79,8 @@ private:
     void DropDestroyedGroups();
     void PlayerOnDied() { OverTheGame(); }
     void OverTheGame();
+    // Stops the grace-time routine, if one runs, and clears the time left.
+    void EndGraceTime();
     void LevelCreatorOnCreatedTile(ICycleTile& tile);
     void ResourceManagerOnSkinSelectionChanged(SkinType skinType, const ISkin* skin);
     engine::Routine TimerToContinue();
@@ -93,6 +95,7 @@ private:
     State _currentState = State::None;
     int _continueCount = 0;
     std::optional<float> _timeLeftToContinue;
+    engine::RoutineHandle _timerToContinue;
     engine::Subscription _createdTile, _skinChanged, _playerDied;
 };
 

@@ -43,7 +43,17 @@ void GameOverPanel::ShowRating() {
     if (Tavrin::Store::RatingPopUp* prompt = SharedUIManager::RatingPopUp()) prompt->Show(true, nullptr);
 }
 
+// The offer stands while the panel is up and not going, the run has a continue left
+// and the bar has not run out, wherever the scene puts the button (beside the bar it
+// outlives it; a second tap lands during the hide animation).
+bool GameOverPanel::ContinueOffered() const {
+    if (CurrentShowState() == ShowState::HideAnimation) return false;
+    if (!RequireLevelManager().AbleToContinue()) return false;
+    return _continueProgressBar && _continueProgressBar->Owner().ActiveInHierarchy();
+}
+
 void GameOverPanel::OnClickContinue() {
+    if (!ContinueOffered()) return;
     if (!engine::SceneObject::FindObjectOfType<MyAdsController>()) return;
     if (!engine::ads::MediationSdk::Exists()) return;
     engine::ads::MediationSdk& sdk = engine::ads::MediationSdk::Current();

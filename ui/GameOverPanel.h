@@ -35,9 +35,9 @@ public:
 
     void Show(bool animate, Action completed) override { ShowHidable::Show(animate, std::move(completed)); }
 
-    // With an ad controller in the scene and a rewarded video ready: shows the video,
-    // continues the run at once (the reward is not waited for) and hides this panel.
-    // Otherwise nothing happens.
+    // While the continue is offered (below), with an ad controller in the scene and a
+    // rewarded video ready: shows the video, continues the run at once (the reward is not
+    // waited for) and hides this panel. Otherwise nothing happens.
     void OnClickContinue();
     // Asks for an interstitial, then reloads the scene without a loading screen.
     void OnClickRestart();
@@ -46,6 +46,9 @@ protected:
     void OnShowCompleted() override;
 
 private:
+    // Whether a continue is on offer: the panel is not hiding, the run has a continue left
+    // and the continue bar is still running.
+    bool ContinueOffered() const;
     void ShowRestart();
     void ShowRating();
 

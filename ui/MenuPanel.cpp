@@ -36,7 +36,10 @@ void MenuPanel::OnEnable() {
     _bestScoreTxt->SetText(fmt::format("{0}{1}", _bestScorePrefix, MyGame::GameManager::BEST_SCORE()));
 }
 
+// A second tap during the hide animation would start a second run (and count a second
+// game): the run starts with the first tap only.
 void MenuPanel::OnClickPlay() {
+    if (CurrentShowState() == ShowState::HideAnimation) return;
     Hide(true, nullptr);
     HideSettingsIfShowing();
     RequireLevelManager().StartTheGame();
@@ -46,7 +49,7 @@ void MenuPanel::OnClickSkin() {
     HideSettingsIfShowing();
     ::SkinSelectionPanel* shop = RequireUIManager().SkinsSelectionPanel();
     if (!shop) throw engine::MissingReferenceError("The UI manager has no skin shop (_skinsSelectionPanel).");
-    shop->Show(true, nullptr);
+    if (!shop->Showing()) shop->Show(true, nullptr);  // a second tap finds it up already
 }
 
 void MenuPanel::OnClickExit() { engine::Application::Quit(); }
@@ -75,13 +78,12 @@ engine::Routine MenuPanel::CheckVersion(engine::Ref<MenuPanel> menu) {
 }
 
 void MenuPanel::CompareVersions(const std::string& installed, const std::string& store) {
-    const double installedNumber = ReadVersionNumber(installed);
-    const double storeNumber = ReadVersionNumber(store);
+    const VersionNumber installedNumber = VersionNumber::Read(installed);
+    const VersionNumber storeNumber = VersionNumber::Read(store);
     if (!(installedNumber < storeNumber)) return;
     UpdatePanel* prompt = SharedUIManager::UpdatePanel();
     if (prompt && !prompt->Showing()) prompt->Show(true, nullptr);
-    Log::Info("_____________________________   {0}    ____  {1}", VersionNumberText(installedNumber),
-              VersionNumberText(storeNumber));
+    Log::Info("_____________________________   {0}    ____  {1}", installedNumber.Text(), storeNumber.Text());
 }
 
 engine::Routine MenuPanel::FetchRemoteConfig(engine::Ref<MenuPanel> menu) {

@@ -8,8 +8,9 @@
 // available or the fetch failed, else a marker that the value was read;
 // "playStore_version_code --------------->" followed by the store version; then either
 // "version is null" (no store version) or the two versions compared, with a second line
-// of both numbers when the store's is newer. A version text that is not a decimal
-// number ("1.2.3") ends the check with an error in the log.
+// of both numbers when the store's is newer. Versions compare part by part as whole
+// numbers (1.10 is newer than 1.9, see VersionNumber.h); a version text that is not whole
+// numbers joined by dots ("v1.2") ends the check with an error in the log.
 
 #include <string>
 
@@ -36,9 +37,10 @@ public:
         m.Add("Exit", &MenuPanel::Exit);
     }
 
-    // Hides the menu (and the settings, when they are up) and starts a run.
+    // Hides the menu (and the settings, when they are up) and starts a run; a tap while
+    // the menu is already hiding does nothing.
     void OnClickPlay();
-    // Hides the settings when they are up and opens the skin shop.
+    // Hides the settings when they are up and opens the skin shop (unless it is up).
     void OnClickSkin();
     void OnClickExit();
 

@@ -14,6 +14,10 @@ void PauseButton::OnPointerClick() {
     ValueChanged(_pressed);
 }
 
+void PauseButton::OnDestroy() {
+    if (!_pressed) engine::Time::SetTimeScale(1.0f);
+}
+
 void PauseButton::ValueChanged(bool running) {
     if (engine::Image* image = _button ? _button->TargetImage() : nullptr)
         image->SetSprite(_pauseEnableAndDisableSprites[running ? 0 : 1]);

@@ -4,6 +4,11 @@
 // the same object shows sprite 0 while the game runs and sprite 1 while it is paused; the
 // optional back button is visible only while it runs. The first click after the scene
 // loads pauses.
+//
+// A pause belongs to the scene whose button made it: when that scene goes (restart and
+// main menu reload it) the button gives the time scale back, so the next scene starts
+// running with its button unpaused. A full-screen ad that holds the time scale at that
+// moment keeps its hold until it closes (the ad network sees to that).
 
 #include <array>
 
@@ -38,6 +43,7 @@ public:
 
 protected:
     void OnCreate() override { _button = GetComponent<engine::Button>(); }
+    void OnDestroy() override;
 
 private:
     std::array<engine::Ref<engine::Sprite>, 2> _pauseEnableAndDisableSprites;

@@ -87,7 +87,8 @@ void SkinSelectionPanel::SkinTileOnClicked(SkinTileUI& tile) {
         if (Coins() < model.Skin->LockDetails().coins) {
             DontHaveEnoughCoinsPopUp* popUp = Game::RequireUIManager().DontHaveEnoughCoinsPopUp();
             if (!popUp) throw engine::MissingReferenceError("The UI manager has no not-enough-coins pop-up.");
-            popUp->Show(true, nullptr);
+            // Another locked tile tapped while the pop-up is up (or still going) finds it there.
+            if (!popUp->Showing()) popUp->Show(true, nullptr);
             return;
         }
         if (ResourceManager::UnlockSkin(model.Skin->Id())) tile.SetMViewModel({model.Skin, false});

@@ -18,8 +18,12 @@ void SystemCoinsText::OnCreate() {
     SetCurrentCoin(_coinValue->Get());
 }
 
+// While disabled the label hears no change (a daily reward collected with the shop
+// closed); enabled again, it goes toward the stored value as it would for a change.
 void SystemCoinsText::OnEnable() {
-    if (_coinValue) _coinValue->Binder().Bind([this](const int& coins) { CoinValueOnChanged(coins); }, this);
+    if (!_coinValue) return;
+    _coinValue->Binder().Bind([this](const int& coins) { CoinValueOnChanged(coins); }, this);
+    CoinValueOnChanged(_coinValue->Get());
 }
 
 void SystemCoinsText::OnDisable() {

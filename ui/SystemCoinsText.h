@@ -3,7 +3,8 @@
 // change: a small one (fewer than _minBoundToAnimate coins, as a single collected coin)
 // at once, a larger one by counting from the number shown to the new total in _animTime
 // seconds of game time. The label always shows a whole number, and a count ends exactly
-// on the stored value. The text label is the one on the same object.
+// on the stored value. Enabled again after changes it did not hear, it goes toward the
+// stored value the same way. The text label is the one on the same object.
 
 #include "platform/scene/Behaviour.h"
 #include "platform/scene/Fields.h"

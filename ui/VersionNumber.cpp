@@ -2,6 +2,7 @@
 
 #include <fmt/format.h>
 
+#include <algorithm>
 #include <cctype>
 #include <charconv>
 
@@ -18,34 +19,36 @@ std::string_view Trimmed(std::string_view text) {
     return text;
 }
 
-// Digits with at most one '.', at least one digit.
-bool IsPlainDecimal(std::string_view text) {
-    int digits = 0, points = 0;
-    for (char c : text) {
-        if (IsDigit(c)) ++digits;
-        else if (c == '.') ++points;
-        else return false;
-    }
-    return digits > 0 && points <= 1;
+[[noreturn]] void NotAVersion(std::string_view text) {
+    throw engine::FormatError("\"" + std::string(text) + "\" is not a version number (whole numbers joined by dots)");
 }
 
 }  // namespace
 
-double ReadVersionNumber(std::string_view text) {
-    std::string_view number = Trimmed(text);
-    bool negative = false;
-    if (!number.empty() && (number.front() == '+' || number.front() == '-')) {
-        negative = number.front() == '-';
-        number.remove_prefix(1);
+VersionNumber VersionNumber::Read(std::string_view text) {
+    VersionNumber version;
+    std::string_view rest = Trimmed(text);
+    for (;;) {
+        const std::size_t end = std::min(rest.find('.'), rest.size());
+        const std::string_view part = rest.substr(0, end);
+        if (part.empty() || !std::all_of(part.begin(), part.end(), IsDigit)) NotAVersion(text);
+        int value = 0;
+        auto [stop, error] = std::from_chars(part.data(), part.data() + part.size(), value);
+        if (error != std::errc() || stop != part.data() + part.size()) NotAVersion(text);
+        version._parts.push_back(value);
+        if (end == rest.size()) return version;
+        rest.remove_prefix(end + 1);
     }
-    if (!IsPlainDecimal(number)) throw engine::FormatError("\"" + std::string(text) + "\" is not a decimal number");
-    // from_chars reads the C locale's form, never the user's, which is what makes '.' the
-    // separator everywhere.
-    double value = 0.0;
-    auto [end, error] = std::from_chars(number.data(), number.data() + number.size(), value);
-    if (error != std::errc() || end != number.data() + number.size())
-        throw engine::FormatError("\"" + std::string(text) + "\" is not a decimal number");
-    return negative ? -value : value;
 }
 
-std::string VersionNumberText(double number) { return fmt::format("{}", number); }
+std::string VersionNumber::Text() const { return fmt::format("{}", fmt::join(_parts, ".")); }
+
+std::strong_ordering VersionNumber::operator<=>(const VersionNumber& other) const {
+    const std::size_t count = std::max(_parts.size(), other._parts.size());
+    for (std::size_t i = 0; i < count; ++i) {
+        const int mine = i < _parts.size() ? _parts[i] : 0;
+        const int theirs = i < other._parts.size() ? other._parts[i] : 0;
+        if (mine != theirs) return mine <=> theirs;
+    }
+    return std::strong_ordering::equal;
+}

@@ -1,14 +1,26 @@
 #pragma once
-// Version texts read as decimal numbers, as the store publishes them ("1.3"): '.' is the
-// separator whatever the locale, and the number is what counts ("1.10" reads as 1.1,
-// which is less than 1.9).
+// Version texts as the store publishes them: whole numbers joined by dots ("1.3",
+// "1.10", "2.0.1"), compared part by part as numbers, so 1.10 is newer than 1.9 and
+// 1.2.3 newer than 1.2; missing parts count as 0, so 1.2 and 1.2.0 are the same version.
 
+#include <compare>
 #include <string>
 #include <string_view>
+#include <vector>
 
-// The number of `text`: an optional sign, digits with at most one '.', and spaces around
-// it allowed. Throws FormatError for anything else ("", "1.2.3", "v1", "1,3").
-double ReadVersionNumber(std::string_view text);
+class VersionNumber {
+public:
+    // The version of `text`: whole numbers of digits joined by single dots, with spaces
+    // around it allowed. Throws FormatError for anything else ("", "v1.2", "1,3", "1.",
+    // ".5", "1..2", "-1", a part too large for an int).
+    static VersionNumber Read(std::string_view text);
 
-// The number in its shortest exact form: 1.1 as "1.1", 2.0 as "2".
-std::string VersionNumberText(double number);
+    // The parts as read, joined by dots ("01.2" reads as "1.2").
+    std::string Text() const;
+
+    std::strong_ordering operator<=>(const VersionNumber& other) const;
+    bool operator==(const VersionNumber& other) const { return (*this <=> other) == 0; }
+
+private:
+    std::vector<int> _parts;
+};

@@ -36,6 +36,8 @@ void AdsModule::Replace(std::unique_ptr<MediationSdk> sdk) {
 
 void AdsModule::BeginFrame() { _sdk->Update(Time::UnscaledDeltaTime()); }
 
+void AdsModule::EndFrame() { _sdk->EndFrame(); }
+
 void AdsModule::Shutdown() { _sdk->Shutdown(); }
 
 }  // namespace ads

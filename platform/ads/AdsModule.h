@@ -2,6 +2,7 @@
 // AdsModule: the ad SDK's place in the frame loop (platform/loop/Engine.h). In the input
 // step of each frame, after the modules installed before it (the UI's clicks among
 // them), it hands the SDK the real frame time, and the SDK raises what it has to report.
+// At the very end of the frame (after a scene switch) the SDK gets its EndFrame.
 //
 // InstallAds(engine) installs the local test ad network; the game program and the
 // headless test fixture do so. A phone build, or a test that wants its own stand-in,
@@ -31,6 +32,7 @@ public:
     void Replace(std::unique_ptr<MediationSdk> sdk);
 
     void BeginFrame() override;
+    void EndFrame() override;
     void Shutdown() override;
 
 private:

@@ -220,6 +220,8 @@ public:
     // For the engine: called once per frame in the input step with the real (unscaled)
     // frame time. The SDK raises its callbacks here, on the main thread.
     virtual void Update(float unscaledDeltaTime) { (void)unscaledDeltaTime; }
+    // For the engine: called at the very end of each frame, after the scene switch.
+    virtual void EndFrame() {}
     // For the engine: the engine is ending; the SDK lets go of what it holds.
     virtual void Shutdown() {}
 

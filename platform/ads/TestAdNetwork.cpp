@@ -72,9 +72,11 @@ std::string TestAdNetwork::PluginVersion() const { return "1.0.0"; }
 
 void TestAdNetwork::Initialize(const std::string& applicationKey) {
     if (_start != StartState::NotStarted) {
-        Log::Warning("Test ad network: Initialize was called again; the network has been started already");
+        if (applicationKey != _applicationKey)
+            Log::Warning("Test ad network: Initialize was called again; the network has been started already");
         return;
     }
+    _applicationKey = applicationKey;
     Settings();
     if (!IsApplicationKey(applicationKey)) {
         Log::Error("Test ad network: the application key \"{0}\" is not 9 lower-case hexadecimal characters; the network does "
@@ -126,6 +128,8 @@ void TestAdNetwork::CompleteStart() {
     Raise(Offerwall.AvailabilityChanged, false);
 }
 
+void TestAdNetwork::EndFrame() { KeepGameFrozen(); }
+
 void TestAdNetwork::Shutdown() {
     UnfreezeGame();
     _pending.clear();
@@ -168,7 +172,10 @@ void TestAdNetwork::FinishLoad(Slot& slot, Format format) {
     if (rate >= 1.0f || draw < rate) {
         slot.phase = Slot::Phase::Filled;
         slot.ad = NewAd(format);
-        if (format == Format::Banner) _bannerSeen = false;
+        if (format == Format::Banner) {
+            _bannerSeen = false;
+            _bannerKept = false;  // the new banner replaces the one kept up
+        }
         AdInfo ad = slot.ad;
         ReportLoaded(format, ad);
         if (format == Format::Banner && RefreshBanner()) ReportImpression(_banner.ad);
@@ -282,9 +289,14 @@ Placement TestAdNetwork::RewardPlacement() {
 // ---- Banner
 
 void TestAdNetwork::LoadBanner(BannerSize size, BannerPosition position) {
+    // A banner on screen stays until the new one replaces it, unless its size or place change.
+    const bool sameKind = size == _bannerSize && position == _bannerPosition;
+    _bannerKept = sameKind && (_banner.phase == Slot::Phase::Filled || _bannerKept);
+    const AdInfo kept = _banner.ad;
     _bannerSize = size;
     _bannerPosition = position;
-    RequestLoad(_banner);  // a banner on screen gives way to the one that loads
+    RequestLoad(_banner);
+    if (_bannerKept) _banner.ad = kept;  // what a click on it reports
     RefreshBanner();
 }
 
@@ -299,7 +311,7 @@ void TestAdNetwork::HideBanner() {
 }
 
 bool TestAdNetwork::RefreshBanner() {
-    bool visible = _bannerDisplayed && _banner.phase == Slot::Phase::Filled;
+    bool visible = _bannerDisplayed && (_banner.phase == Slot::Phase::Filled || _bannerKept);
     bool fresh = false;
     if (visible) {
         _views.ShowBanner(_bannerSize, _bannerPosition);
@@ -493,6 +505,14 @@ void TestAdNetwork::FreezeGame() {
     _timeScaleBefore = Time::TimeScale();
     Time::SetTimeScale(0.0f);
     _frozen = true;
+}
+
+// Whatever set the time scale while the ad holds it is put back to 0 before the next frame
+// counts any game time; it comes back when the ad closes.
+void TestAdNetwork::KeepGameFrozen() {
+    if (!_frozen || Time::TimeScale() == 0.0f) return;
+    _timeScaleBefore = Time::TimeScale();
+    Time::SetTimeScale(0.0f);
 }
 
 void TestAdNetwork::UnfreezeGame() {

@@ -9,14 +9,19 @@
 //                       Offerwall.AvailabilityChanged(false) (there is no offerwall), and
 //                       the first rewarded video starts loading. Any other key logs an
 //                       error; the network then fills nothing: each load fails with
-//                       NotInitializedError after loadDelay, and so does each show.
+//                       NotInitializedError after loadDelay, and so does each show. Asked
+//                       again with the same key (each scene that starts the ads does), it
+//                       does nothing; with another key it warns and keeps the first.
 //   a load              waits for the start, then takes loadDelay and draws Random::Value()
 //                       against the format's fill rate: filled, or LoadFailed with
 //                       NoFillError. Banners and videos try again retryDelay later; an
 //                       interstitial is loaded only when asked.
 //   banner              Loaded; visible while displayed (DisplayBanner before or after the
 //                       load); an impression when a loaded banner first shows. A click:
-//                       Clicked, LeftApplication.
+//                       Clicked, LeftApplication. A new load of the same size and place
+//                       keeps the banner it has until the new one replaces it (a scene
+//                       that starts again asks for its banner again); one of another size
+//                       or place takes it away until the new one is there.
 //   interstitial        Ready. Show puts it up at once; in the next frame Opened,
 //                       ShowSucceeded and the impression. Its close button appears after
 //                       interstitialMinimumShownTime; closing raises Closed. A click on it:
@@ -34,8 +39,10 @@
 // instance one (the network's single instance, InstanceId), then the one with ad info.
 // While the application is paused (SetApplicationPaused) the network stands still:
 // no timer runs and no callback is raised. With pauseGameWhileShowing, game time stands
-// still (time scale 0) while a full-screen ad is up, as under a phone's ad screen; the
-// time scale from before comes back when it closes, unless something changed it meanwhile.
+// still (time scale 0) while a full-screen ad is up, as under a phone's ad screen, and
+// the time scale from before comes back when it closes. The hold lasts until then: a time
+// scale that the game sets meanwhile (a scene that ends unpausing its game, say) is held
+// back at the end of that frame and is the one that comes back.
 
 #include <functional>
 #include <string>
@@ -77,6 +84,7 @@ public:
     void ShowRewardedVideo() override;
     void SetApplicationPaused(bool paused) override;
     void Update(float unscaledDeltaTime) override;
+    void EndFrame() override;
     void Shutdown() override;
 
     // ---- What the network is doing (tests, tools)
@@ -130,6 +138,7 @@ private:
     void OnVideoClosed();
     std::string Countdown() const;
     void FreezeGame();
+    void KeepGameFrozen();
     void UnfreezeGame();
 
     void ReportImpression(const AdInfo& ad);
@@ -144,6 +153,7 @@ private:
     TestAdSettings _settings;
     bool _settingsChosen = false;
     StartState _start = StartState::NotStarted;
+    std::string _applicationKey;
     double _startLeft = 0.0;
     int _startFrame = 0;
     bool _paused = false;
@@ -158,6 +168,7 @@ private:
     bool _bannerDisplayed = false;
     bool _bannerShown = false;
     bool _bannerSeen = false;  // the loaded banner made its impression
+    bool _bannerKept = false;  // the banner before stays up while the slot loads the next
 
     FullScreen _showing = FullScreen::None;
     AdInfo _showingAd;

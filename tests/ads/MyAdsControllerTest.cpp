@@ -18,6 +18,7 @@
 #include "platform/scene/TypeRegistry.h"
 #include "platform/ui/UiModule.h"
 #include "tests/support/GameContentTest.h"
+#include "tests/support/TestScenes.h"
 
 namespace {
 
@@ -293,6 +294,27 @@ TEST_F(MyAdsControllerOnTheTestNetworkTest, TheBannerShowsAfterStartUpThoughTheL
     EXPECT_TRUE(Network().IsShowingFullScreenAd());
     Step();
     EXPECT_TRUE(Logged("Ads: interstitial opened"));
+}
+
+// Restart and the main menu reload the scene, and with it the controller starts the ads
+// again: the network goes on as it was, and the banner stays on screen throughout.
+TEST_F(MyAdsControllerOnTheTestNetworkTest, AReloadedSceneKeepsTheBannerUpAndStartsNothingTwice) {
+    auto scenes = std::make_shared<testing_support::TestScenes>();
+    scenes->Add("Main", [](engine::Scene&) { engine::SceneObject::Create("Ads").AddComponent<MyAdsController>(); });
+    engine::Scenes::SetSource(scenes);
+    engine::Scenes::LoadNow("Main");
+    StepSeconds(3.0);
+    ASSERT_TRUE(Network().IsBannerVisible());
+    engine::Log::ClearRecords();
+    engine::Scenes::Load("Main");
+    for (int frame = 0; frame < 180; ++frame) {
+        Step();
+        ASSERT_TRUE(Network().IsBannerVisible()) << "frame " << frame;
+        ASSERT_NE(engine::UiModule::Current()->DrawList().FindText("Test ad"), nullptr) << "frame " << frame;
+    }
+    EXPECT_TRUE(Logged("Ads: banner loaded"));  // the new banner took the old one's place
+    EXPECT_EQ(engine::Log::Count(engine::LogLevel::Warning), 0u);
+    EXPECT_EQ(ErrorCount(), 0u);
 }
 
 }  // namespace

@@ -102,6 +102,13 @@ TEST_F(AudioSettingsTest, AOneShotClipPlaysOnItsOwnObjectAndGoesWithItsLength) {
     EXPECT_TRUE(keptObject);
     EXPECT_FALSE(keptObject->GetComponent<engine::AudioSource>()->IsPlaying());
     EXPECT_FALSE(Logged("refused", engine::LogLevel::Warning));
+
+    // Without a clip there is nothing to wait for: the object goes with the frame.
+    engine::Ref<SceneObject> silent = AudioUtils::PlayClipAtPoint(nullptr, {0, 0, 0}, true).Owner();
+    engine::Ref<SceneObject> silentKept = AudioUtils::PlayClipAtPoint(nullptr, {0, 0, 0}, false).Owner();
+    Step();
+    EXPECT_FALSE(silent);
+    EXPECT_TRUE(silentKept);
 }
 
 }  // namespace

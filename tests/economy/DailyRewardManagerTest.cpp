@@ -3,6 +3,7 @@
 
 #include <gmock/gmock.h>
 
+#include <limits>
 #include <stdexcept>
 #include <string>
 
@@ -160,15 +161,26 @@ TEST_F(DailyRewardManagerTest, AStoredTimeThatIsNotADecimalNumberIsAFormatError)
 
 TEST_F(DailyRewardManagerTest, ACollectionIsOneStepEvenWhenACoinListenerFails) {
     const int amount = DailyRewardManager::PendingRewardValue();
+    std::vector<int> label;  // what a coin label hears
+    Coins().Binder().Bind([&](const int& coins) { label.push_back(coins); }, &label);
     int owner = 0;
     Coins().Binder().Bind([](const int&) { throw std::runtime_error("the coin label failed"); }, &owner);
 
     EXPECT_THROW(DailyRewardManager::GetReward(1), std::runtime_error);
+    EXPECT_EQ(label, (std::vector<int>{amount, 0}));  // told the reward, then the balance kept
     EXPECT_EQ(Coins().Get(), 0);
     EXPECT_EQ(StoredCoins(), 0);
     EXPECT_EQ(StoredPending(), amount);
     EXPECT_EQ(StoredTime(), "absent");
     EXPECT_TRUE(DailyRewardManager::HasPendingDailyReward());
+}
+
+TEST_F(DailyRewardManagerTest, ARewardThatWouldPassTheLargestBalanceStopsThere) {
+    const int amount = DailyRewardManager::PendingRewardValue();
+    Coins().Set(std::numeric_limits<int>::max() - 1);
+    ASSERT_TRUE(DailyRewardManager::GetReward(3));
+    EXPECT_EQ(Coins().Get(), std::numeric_limits<int>::max()) << "paid " << 3 * amount;
+    EXPECT_EQ(StoredCoins(), std::numeric_limits<int>::max());
 }
 
 TEST_F(DailyRewardManagerTest, ACollectionSurvivesARestart) {

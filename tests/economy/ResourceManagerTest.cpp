@@ -100,10 +100,15 @@ TEST_F(ResourceManagerTest, APurchaseSurvivesARestart) {
 // process that dies before the step is complete, leaves neither.
 TEST_F(ResourceManagerTest, AListenerThatFailsDuringThePurchaseLeavesCoinsAndLockAsTheyWere) {
     Coins().Set(150);
+    std::vector<int> label;  // what a coin label hears
+    Coins().Binder().Bind([&](const int& coins) { label.push_back(coins); }, &label);
     int owner = 0;
     Coins().Binder().Bind([](const int&) { throw std::runtime_error("the coin label failed"); }, &owner);
 
     EXPECT_THROW(ResourceManager::UnlockSkin("B"), std::runtime_error);
+    EXPECT_THAT(label, ElementsAre(50, 150));  // told the new balance, then the one kept
+    EXPECT_TRUE(Logged("A coin listener failed while being told the balance after an undone change: the coin label failed",
+                       engine::LogLevel::Error));
     EXPECT_EQ(Coins().Get(), 150);
     EXPECT_EQ(StoredCoins(), 150);
     EXPECT_FALSE(StoredSettings::HasKey("skin_lockedB"));

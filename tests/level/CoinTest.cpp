@@ -2,6 +2,8 @@
 
 #include <gmock/gmock.h>
 
+#include <limits>
+
 #include "audio/AudioSettings.h"
 #include "level/Coin.h"
 #include "platform/physics/SphereCollider.h"
@@ -54,6 +56,21 @@ TEST_F(CoinTest, TenPickupsAddTenAndTellTheListenersBeforeTheSound) {
     EXPECT_EQ(Coins()->Get(), 10);
     EXPECT_EQ(soundBeforeListener, std::vector<bool>(10, false));
     Coins()->Binder().UnBind(this);
+}
+
+TEST_F(CoinTest, AFullPurseStaysAtTheLargestBalance) {
+    Coins()->Set(std::numeric_limits<int>::max() - 1);
+    for (int i = 0; i < 2; ++i) Collect(MakeCoin());
+    EXPECT_EQ(Coins()->Get(), std::numeric_limits<int>::max());
+}
+
+// A coin whose clip is missing still plays "nothing" on an object of its own, which must
+// not stay behind: one object per pickup would pile up over a run.
+TEST_F(CoinTest, APickupWithoutAClipLeavesNoAudioObjectBehind) {
+    for (int i = 0; i < 3; ++i) Collect(MakeCoin());
+    Step();
+    EXPECT_FALSE(AnyClipObject());
+    EXPECT_EQ(Coins()->Get(), 3);
 }
 
 TEST_F(CoinTest, WithSoundsOffACoinCountsAndGoesWithoutAnyAudioObject) {

@@ -5,6 +5,7 @@
 #include <map>
 
 #include "level/CycleTile.h"
+#include "level/LevelCreator.h"
 #include "level/ScoreBasedLevelCreatorTemplateSelector.h"
 #include "tests/run/RunFixture.h"
 
@@ -61,9 +62,51 @@ TEST_F(ScoreBasedSelectorTest, TheScoreDecidesWhichTemplatesAreOffered) {
     for (int i = 0; i < 50; ++i) EXPECT_EQ(selector.GetSelectedTemplate(), &late);
 }
 
-TEST_F(ScoreBasedSelectorTest, NoTemplateAllowedOffersNone) {
-    CycleTile& late = Template("Late", R"([{"angle": 0, "scoreRange": [10, -1]}])");
-    EXPECT_EQ(Selector({&late}).GetSelectedTemplate(), nullptr);
+// The score rises only by passing groups, which come with new tiles: a score that no
+// template allows must not end the tube. The last template offered goes on, as it stood,
+// with one warning per gap.
+TEST_F(ScoreBasedSelectorTest, AScoreNoTemplateAllowsGoesOnWithTheLastOneOfferedAndWarnsOnce) {
+    engine::Log::ClearRecords();
+    CycleTile& early = Template("Early", R"([{"angle": 30, "scoreRange": [0, 2]}])");
+    CycleTile& late = Template("Late", R"([{"angle": 0, "scoreRange": [4, -1]}])");
+    auto& selector = Selector({&early, &late});
+    EXPECT_EQ(selector.GetSelectedTemplate(), &early);
+    ReachScore(2);
+    for (int i = 0; i < 5; ++i) EXPECT_EQ(selector.GetSelectedTemplate(), &early);
+    EXPECT_NEAR(early.GetTransform().LocalEulerAngles().z, 30.0f, 1e-3f);
+    EXPECT_EQ(engine::Log::Count(engine::LogLevel::Warning), 1u);
+    EXPECT_TRUE(Logged("No tile template of 'Selector' allows the score 2; the tube goes on with 'Early', the last one allowed.",
+                       engine::LogLevel::Warning));
+    ReachScore(4);
+    EXPECT_EQ(selector.GetSelectedTemplate(), &late);
+    EXPECT_EQ(engine::Log::Count(engine::LogLevel::Warning), 1u);
+
+    // Before any template was allowed there is nothing to go on with.
+    EXPECT_EQ(Selector({&early}).GetSelectedTemplate(), nullptr);
+    EXPECT_TRUE(Logged("No tile template of 'Selector' allows the score 4; no tile is added until one does.",
+                       engine::LogLevel::Warning));
+}
+
+// Through the streamer: a gap in the content no longer stops the chain under the player.
+TEST_F(ScoreBasedSelectorTest, TheTubeGoesOnThroughAScoreThatNoTemplateAllows) {
+    RestartEngine();
+    std::string json = run_tests::RunSceneJson();
+    const std::string random = R"("type": "RandomLevelCreatorTemplateSelector")";
+    json.replace(json.find(random), random.size(), R"("type": "ScoreBasedLevelCreatorTemplateSelector")");
+    const std::string straight = R"("id": 21, "_id": 1,)";
+    json.replace(json.find(straight), straight.size(), R"("id": 21, "_id": 1, "_scoreAngles": [{"angle": 0, "scoreRange": [0, 3]}],)");
+    BuildRun(json);
+    LevelCreator& streamer = *SceneObject::Find("Level")->GetComponent<LevelCreator>();
+    manager->StartTheGame();
+    for (float z = 0.0f; z <= 300.0f; z += 5.0f) {
+        MovePlayerTo(z);
+        Step();
+    }
+    EXPECT_GT(manager->Score(), 20);
+    const ICycleTile& front = *streamer.Tiles().back();
+    EXPECT_GE(front.Position().z + front.Size(), 330.0f);
+    EXPECT_TRUE(Logged("No tile template of 'Level' allows the score ", engine::LogLevel::Warning));
+    EXPECT_EQ(ErrorCount(), 0u);
 }
 
 TEST_F(ScoreBasedSelectorTest, ChancesFollowTheListsAndOnlyTheZTurnIsReplaced) {

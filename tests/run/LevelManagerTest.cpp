@@ -4,6 +4,9 @@
 #include <gmock/gmock.h>
 
 #include "economy/ResourceManager.h"
+#include "level/CycleTile.h"
+#include "platform/scene/Lifetime.h"
+#include "platform/scene/SceneObject.h"
 #include "run/GameManager.h"
 #include "tests/run/RunFixture.h"
 
@@ -101,12 +104,102 @@ TEST_F(LevelManagerTest, ARestartClearsTheRunAndStartsANewOneInPlace) {
     MovePlayerTo(manager->CurrentObstacleGroup()->GetTransform().Position().z + 1.0f);
     Step();
     events.clear();
+    std::vector<engine::Ref<engine::SceneObject>> groups;
+    for (const auto& group : manager->ObstacleGroups()) groups.emplace_back(group->Owner());
     manager->RestartGame();
     EXPECT_THAT(events, ElementsAre("ScoreChanged(0)", "GameStarted"));
     EXPECT_EQ(GameManager::TOTAL_GAME_COUNT(), 2);
     EXPECT_EQ(player->Lives, 3);
     EXPECT_TRUE(manager->ObstacleGroups().empty());
     EXPECT_EQ(manager->ContinueCount(), 0);
+    // The groups of the old run go at the end of the frame, not inside the call.
+    for (const auto& group : groups) EXPECT_TRUE(group);
+    Step();
+    for (const auto& group : groups) EXPECT_FALSE(group);
+}
+
+TEST_F(LevelManagerTest, AGroupDestroyedByOthersLeavesTheQueueWithoutAPoint) {
+    BuildRun();
+    manager->StartTheGame();
+    engine::Ref<engine::SceneObject> first = manager->CurrentObstacleGroup()->Owner();
+    ObstacleGroup* second = manager->ObstacleGroups()[1].Get();
+    engine::DestroyImmediate(*first);
+    MovePlayerTo(second->GetTransform().Position().z + 1.0f);
+    Step();
+    EXPECT_EQ(manager->Score(), 1);  // the second group's point; the first never counted
+    EXPECT_THAT(events, ElementsAre("GameStarted", "ScoreChanged(1)", "Scored(1)"));
+    EXPECT_NE(manager->CurrentObstacleGroup(), second);
+}
+
+// A continue gives one life; losing it within the second of grace ends the run again,
+// with the best score stored and GameOver raised, and the grace does not wake the player.
+TEST_F(LevelManagerTest, ADeathInTheGraceTimeEndsTheRunAgain) {
+    BuildRun();
+    manager->StartTheGame();
+    MovePlayerTo(manager->CurrentObstacleGroup()->GetTransform().Position().z + 1.0f);
+    Step();  // 1 point
+    player->Die();
+    manager->ContinueTheGame();
+    Step(0.25);
+    events.clear();
+    player->Die();
+    EXPECT_THAT(events, ElementsAre("GameOver"));
+    EXPECT_EQ(GameManager::BEST_SCORE(), 1);
+    EXPECT_FALSE(manager->TimeLeftToContinue());
+    StepFrames(8, 0.25);  // twice the grace time
+    EXPECT_EQ(manager->CurrentState(), LevelManager::State::GameOver);
+    EXPECT_FALSE(player->Active);
+    EXPECT_FALSE(player->Owner().ActiveSelf());
+    player->Died.Raise();  // the run is over: a further death changes nothing
+    EXPECT_THAT(events, ElementsAre("GameOver"));
+
+    manager->ContinueTheGame();  // the next continue works as the first did
+    EXPECT_EQ(manager->ContinueCount(), 2);
+    StepFrames(5, 0.25);
+    EXPECT_EQ(manager->CurrentState(), LevelManager::State::Playing);
+    EXPECT_TRUE(player->Active);
+}
+
+// A tile may carry its obstacle group on its root object: a continue (at once) or
+// a restart (at the end of the frame) that destroys the group takes the tile along, and
+// the streamer must go on without it.
+TEST_F(LevelManagerTest, AGroupOnATilesRootTakesTheTileAlongAndTheTubeGoesOn) {
+    for (const char* how : {"continue", "restart"}) {
+        SCOPED_TRACE(how);
+        RestartEngine();
+        std::string json = run_tests::RunSceneJson();
+        const std::string straight = R"({"type": "CycleTile", "id": 21)";
+        json.insert(json.find(straight), R"({"type": "ObstacleGroup"}, )");
+        BuildRun(json);
+        LevelCreator& streamer = *engine::SceneObject::Find("Level")->GetComponent<LevelCreator>();
+        int removed = 0;
+        auto counted = streamer.RemovedTile.Subscribe([&](ICycleTile&) { ++removed; });
+        manager->StartTheGame();
+        // Past the first tile's two groups: the nearest is now the root of the tile after it.
+        while (manager->Score() < 2) {
+            MovePlayerTo(manager->CurrentObstacleGroup()->GetTransform().Position().z + 1.0f);
+            Step();
+        }
+        engine::Ref<engine::SceneObject> tile = manager->CurrentObstacleGroup()->Owner();
+        ASSERT_NE(tile->GetComponent<CycleTile>(), nullptr);
+        if (std::string(how) == "continue") {
+            player->Die();
+            manager->ContinueTheGame();
+        } else {
+            manager->RestartGame();
+        }
+        Step();
+        EXPECT_FALSE(tile);
+        for (float z = 20.0f; z <= 200.0f; z += 5.0f) {
+            MovePlayerTo(z);
+            Step();
+        }
+        EXPECT_EQ(ErrorCount(), 0u);
+        EXPECT_GT(removed, 3);  // tiles behind keep going
+        for (const auto& live : streamer.Tiles()) EXPECT_TRUE(live);
+        const ICycleTile& front = *streamer.Tiles().back();
+        EXPECT_GE(front.Position().z + front.Size(), 200.0f + 30.0f);  // and the tube stays ahead
+    }
 }
 
 TEST_F(LevelManagerTest, AContinueRemovesTheGroupHitAndGivesOneLifeAfterOneSecondOfGrace) {

@@ -2,7 +2,11 @@
 
 #include <gmock/gmock.h>
 
+#include "audio/AudioSettings.h"
 #include "level/Coin.h"
+#include "platform/audio/AudioSource.h"
+#include "platform/render/ParticleSystem.h"
+#include "platform/resources/Resources.h"
 #include "platform/input/Input.h"
 #include "platform/physics/BoxCollider.h"
 #include "platform/physics/SphereCollider.h"
@@ -51,6 +55,54 @@ TEST_F(PlayerTest, ADragSetsTheTargetSweepBoundedByItsMaximum) {
     EXPECT_FLOAT_EQ(player->TargetSweep(), 30.0f);
     Step();
     EXPECT_FLOAT_EQ(player->TargetSweep(), player->MaxSweep());
+}
+
+// A phone has only touch: the first finger's move since the last frame sets the target
+// sweep, bounded, and a finger that stays where it is lets the sweep fall back to nothing.
+TEST_F(PlayerTest, TheFirstFingerSteersAndAFingerHeldStillLetsTheSweepFallBack) {
+    using engine::TouchPhase;
+    Script()
+        .Touch(0, TouchPhase::Began, {500, 900})
+        .ThenNextFrame()
+        .Touch(0, TouchPhase::Moved, {540, 900})
+        .Touch(1, TouchPhase::Began, {100, 900})
+        .ThenNextFrame()
+        .Touch(1, TouchPhase::Moved, {900, 900})
+        .ThenNextFrame()
+        .Touch(0, TouchPhase::Moved, {1500, 900});
+    Step(0.02);
+    EXPECT_EQ(player->TargetSweep(), 0.0f);  // the frame it touched down
+    Step(0.02);
+    EXPECT_FLOAT_EQ(player->TargetSweep(), 40.0f);
+    Step(0.02);
+    EXPECT_FLOAT_EQ(player->TargetSweep(), 40.0f);  // a second finger does not steer
+    Step(0.02);
+    EXPECT_FLOAT_EQ(player->TargetSweep(), player->MaxSweep());
+
+    // Running, with the finger moving right a little every frame: the player turns.
+    player->Active = true;
+    player->CenterVelocity = 0.0f;
+    float x = 1500.0f;
+    const float start = player->Angle();
+    for (int frame = 0; frame < 25; ++frame) {
+        Script().Touch(0, TouchPhase::Moved, {x += 20.0f, 900});
+        Step(0.02);
+    }
+    float turned = player->Angle() - start;
+    if (turned < 0) turned += 360.0f;
+    EXPECT_GT(turned, 1.0f);
+    EXPECT_GT(player->CurrentSweep(), 0.0f);
+
+    // The finger stays down but still: within three steps nothing is asked for any more,
+    // and the sweep dies away, and with it the turn.
+    StepFrames(3, 0.02);
+    EXPECT_EQ(player->TargetSweep(), 0.0f);
+    StepFrames(60, 0.02);
+    EXPECT_NEAR(player->CurrentSweep(), 0.0f, 1e-3f);
+    const float still = player->Angle();
+    StepFrames(25, 0.02);
+    EXPECT_NEAR(player->Angle(), still, 1e-3f);
+    EXPECT_EQ(engine::Input::TouchCount(), 2);  // both fingers are still down
 }
 
 TEST_F(PlayerTest, AFullSweepTurnsAtTheMaximumRateAndNoSweepDoesNotTurn) {
@@ -117,6 +169,57 @@ TEST_F(PlayerTest, ObstacleHitsWithinTheCooldownCostOneLife) {
     EXPECT_FALSE(Shown("Heart3"));
     EXPECT_FALSE(player->Owner().ActiveSelf());
     EXPECT_FALSE(player->Active);
+}
+
+// A counted hit and the death both play the blast, which follows the camera at a third of
+// full volume, and leave the death effect where the player was; with sound effects off
+// only the effect comes.
+TEST_F(PlayerTest, AHitAndADeathBlastAndLeaveTheDeathEffect) {
+    for (bool sound : {true, false}) {
+        SCOPED_TRACE(sound ? "sound on" : "sound off");
+        RestartEngine();
+        std::string json = run_tests::RunSceneJson(30.0f, R"(, "_dieEffect": {"ref": 71}, "_blashClip": {"asset": "sound/blast"})");
+        json.insert(json.rfind(']'), R"(,
+            {"name": "Effects", "active": false, "children": [
+                {"id": 70, "name": "Burst", "components": [{"type": "ParticleSystem", "id": 71}]}]},
+            {"id": 80, "name": "Camera", "tag": "MainCamera", "position": [0, 0, -10], "components": [{"type": "Camera"}]})");
+        BuildRun(json);
+        deaths = 0;
+        died = player->Died.Subscribe([this] { ++deaths; });
+        Tavrin::Audio::AudioSettings::SetEnable(0, sound);
+        engine::Transform& camera = engine::SceneObject::Find("Camera")->GetTransform();
+        player->Active = true;
+        player->Lives = 2;
+
+        for (int hit = 1; hit <= 2; ++hit) {
+            StepFrames(10, 0.02);  // past the cooldown
+            const Vector3 at = player->GetTransform().Position();
+            if (player->Lives == 1) player->Die();
+            else player->DieWhenLivesRemaining();
+            std::vector<engine::ParticleSystem*> bursts;
+            for (engine::SceneObject* root : engine::Scenes::Active().Roots())
+                if (root->Name() == "Burst" && root->ActiveSelf()) bursts.push_back(root->GetComponent<engine::ParticleSystem>());
+            ASSERT_EQ(bursts.size(), static_cast<std::size_t>(hit));
+            EXPECT_EQ(bursts.back()->GetTransform().Position(), at);
+            EXPECT_TRUE(bursts.back()->IsPlaying());
+
+            std::vector<engine::AudioSource*> blasts;
+            for (engine::Transform* child : camera.Children())
+                if (child->Owner().Name() == "Clip") blasts.push_back(child->Owner().GetComponent<engine::AudioSource>());
+            if (!sound) {
+                EXPECT_TRUE(blasts.empty());
+                EXPECT_EQ(engine::SceneObject::Find("Clip"), nullptr);
+                continue;
+            }
+            ASSERT_EQ(blasts.size(), 1u);  // the one of the hit before has gone with its clip's length
+            EXPECT_EQ(blasts[0]->Clip(), engine::Resources::Load<engine::AudioClip>("sound/blast"));
+            EXPECT_FLOAT_EQ(blasts[0]->Volume(), 0.35f);
+            EXPECT_TRUE(blasts[0]->IsPlaying());
+            StepSeconds(blasts[0]->Clip()->Length() + 0.1, 0.02);
+        }
+        EXPECT_EQ(deaths, 1);
+        EXPECT_FALSE(player->Owner().ActiveSelf());
+    }
 }
 
 TEST_F(PlayerTest, AnInactivePlayerOnlyLogsItsCollisionsAndCannotDie) {

@@ -7,6 +7,7 @@
 #include <map>
 
 #include "level/PointsFeedback.h"
+#include "platform/ads/TestAdNetwork.h"
 #include "platform/app/Application.h"
 #include "platform/render/Camera.h"
 #include "platform/render/Sprite.h"
@@ -157,6 +158,113 @@ TEST_F(RunPanelsTest, AContinueCountsDownAndReturnsToTheRunAndTheFifthEndOffersN
     EXPECT_EQ(ErrorCount(), 0u);
 }
 
+// The continue gives one life; losing it before the grace time is over ends the run as
+// any other death does: the game-over screen a second later, and the next continue on offer.
+TEST_F(RunPanelsTest, ADeathInTheGraceTimeEndsTheRunAsAnyOtherDeathDoes) {
+    LoadMain(true);
+    Play();
+    int gameOvers = 0;
+    auto counted = LevelManager::GameOver.Subscribe([&] { ++gameOvers; });
+    DieAndWaitForGameOver();
+    Click("ContinueButton");
+    StepSeconds(0.3);
+    ASSERT_TRUE(manager->TimeLeftToContinue());
+    ASSERT_TRUE(Panel("ContinueWait").Showing());
+    player->Die();  // the next group, reached within the second
+    EXPECT_EQ(gameOvers, 2);
+    EXPECT_FALSE(manager->TimeLeftToContinue());
+
+    StepSeconds(1.5);  // well past where the grace would have ended
+    EXPECT_EQ(manager->CurrentState(), LevelManager::State::GameOver);
+    EXPECT_FALSE(player->Owner().ActiveSelf());
+    EXPECT_EQ(Panel("GameOver").CurrentShowState(), ShowState::Show);
+    EXPECT_FALSE(Panel("ContinueWait").Showing());
+    EXPECT_FALSE(Panel("GamePlay").Showing());
+    EXPECT_TRUE(Active("ContinueBar"));  // one continue of four used
+
+    Click("ContinueButton");
+    EXPECT_EQ(manager->ContinueCount(), 2);
+    StepSeconds(1.5);
+    EXPECT_EQ(manager->CurrentState(), LevelManager::State::Playing);
+    EXPECT_TRUE(player->Active);
+    EXPECT_TRUE(Panel("GamePlay").Showing());
+    EXPECT_EQ(ErrorCount(), 0u);
+}
+
+// Whatever the scene's layout (here the continue button sits beside the bar, so it
+// outlives it), the continue is granted only while it is on offer.
+TEST_F(RunPanelsTest, NoContinueIsGrantedOnceTheOfferIsOver) {
+    // The bar has run out.
+    LoadMain(true);
+    Play();
+    DieAndWaitForGameOver();
+    StepSeconds(2.1);
+    ASSERT_FALSE(Active("ContinueBar"));
+    Click("ContinueButton");
+    EXPECT_EQ(manager->ContinueCount(), 0);
+    EXPECT_EQ(sdk->videosShown, 0);
+
+    // A second tap while the panel hides after the first.
+    LoadMain(true);
+    Play();
+    DieAndWaitForGameOver();
+    Click("ContinueButton");
+    ASSERT_EQ(Panel("GameOver").CurrentShowState(), ShowState::HideAnimation);
+    Click("ContinueButton");
+    EXPECT_EQ(manager->ContinueCount(), 1);
+    EXPECT_EQ(sdk->videosShown, 1);
+
+    // Four continues used: the fifth end offers none, not even while its panel comes in
+    // with the bar still up from the last offer.
+    for (int continues = 2; continues <= 4; ++continues) {
+        StepSeconds(1.5);
+        DieAndWaitForGameOver();
+        Click("ContinueButton");
+        ASSERT_EQ(manager->ContinueCount(), continues);
+    }
+    StepSeconds(1.5);
+    player->Die();
+    StepSeconds(1.05);
+    ASSERT_EQ(Panel("GameOver").CurrentShowState(), ShowState::ShowAnimation);
+    ASSERT_TRUE(Active("ContinueBar"));
+    Click("ContinueButton");
+    EXPECT_EQ(manager->ContinueCount(), 4);
+    EXPECT_EQ(sdk->videosShown, 4);
+    EXPECT_EQ(ErrorCount(), 0u);
+}
+
+// Without the countdown's guard against hiding twice, its animated hide would start
+// over every frame and the run would never come back on screen.
+TEST_F(RunPanelsTest, TheAnimatedCountdownHidesOnceAndBringsTheRunBack) {
+    LoadMain(true);
+    Play();
+    DieAndWaitForGameOver();
+    Click("ContinueButton");
+    StepSeconds(1.1);
+    ASSERT_EQ(manager->CurrentState(), LevelManager::State::Playing);
+    ASSERT_EQ(Panel("ContinueWait").CurrentShowState(), ShowState::HideAnimation);
+    StepSeconds(0.35);
+    EXPECT_EQ(Panel("ContinueWait").CurrentShowState(), ShowState::Hide);
+    StepSeconds(0.35);
+    EXPECT_EQ(Panel("GamePlay").CurrentShowState(), ShowState::Show);
+    EXPECT_EQ(ErrorCount(), 0u);
+}
+
+TEST_F(RunPanelsTest, ASecondTapOnPlayWhileTheMenuHidesStartsNoSecondRun) {
+    LoadMain(true);
+    int starts = 0;
+    auto counted = LevelManager::GameStarted.Subscribe([&] { ++starts; });
+    Click("PlayButton");
+    ASSERT_EQ(Panel("Menu").CurrentShowState(), ShowState::HideAnimation);
+    Click("PlayButton");
+    StepSeconds(0.5);
+    EXPECT_EQ(starts, 1);
+    EXPECT_EQ(MyGame::GameManager::TOTAL_GAME_COUNT(), 1);
+    EXPECT_FALSE(Panel("Menu").Showing());
+    EXPECT_EQ(Panel("GamePlay").CurrentShowState(), ShowState::Show);
+    EXPECT_EQ(ErrorCount(), 0u);
+}
+
 TEST_F(RunPanelsTest, ARestartButtonScheduledBeforeAContinueStillAppearsWhileThePanelIsHidden) {
     LoadMain();
     Play();
@@ -282,6 +390,60 @@ TEST_F(RunPanelsTest, PauseFreezesEveryDelayAndASecondPressResumes) {
     EXPECT_TRUE(Active("BackButton"));
     StepSeconds(1.0);
     EXPECT_TRUE(Panel("GameOver").Showing());
+}
+
+TEST_F(RunPanelsTest, LeavingAPausedRunForTheMenuStartsTheNextSceneUnpaused) {
+    LoadMain(true);
+    Play();
+    StepSeconds(0.5);
+    Click("PauseButton");
+    ASSERT_EQ(engine::Time::TimeScale(), 0.0f);
+    Click("MainMenuButton");
+    FindRun();
+    EXPECT_EQ(engine::Time::TimeScale(), 1.0f);
+
+    Play();
+    StepSeconds(0.5);
+    EXPECT_FALSE(Panel("Menu").Showing());  // its hide animation has played
+    EXPECT_EQ(Panel("GamePlay").CurrentShowState(), ShowState::Show);
+    EXPECT_TRUE(Active("BackButton"));
+    Click("PauseButton");  // the new button is unpaused: its first press pauses
+    EXPECT_EQ(engine::Time::TimeScale(), 0.0f);
+    Click("PauseButton");
+    EXPECT_EQ(engine::Time::TimeScale(), 1.0f);
+    EXPECT_EQ(ErrorCount(), 0u);
+}
+
+// A paused run left by the game-over restart, over the game's own test ad network: the
+// interstitial holds game time still over the new scene until it closes, and the new
+// scene then runs.
+TEST_F(RunPanelsTest, ARestartFromAPausedRunUnderAnInterstitialRunsOnceTheAdCloses) {
+    auto& network = dynamic_cast<engine::ads::TestAdNetwork&>(engine::InstallAds(GetEngine()));
+    sdk = nullptr;  // the stand-in has gone
+    LoadMain();
+    StepSeconds(3.0);
+    ASSERT_TRUE(network.IsInterstitialReady());
+    Play();
+    DieAndWaitForGameOver();
+    StepSeconds(1.0);
+    ASSERT_TRUE(Active("GameOverRestart"));
+    Find<Pause::PauseButton>().OnPointerClick();  // as from a pause button shown over the game-over screen
+    ASSERT_EQ(engine::Time::TimeScale(), 0.0f);
+
+    Click("GameOverRestart");
+    FindRun();
+    ASSERT_TRUE(network.IsShowingFullScreenAd());
+    ASSERT_EQ(manager->CurrentState(), LevelManager::State::None);  // the new scene
+    const float shownAt = engine::Time::Now();
+    StepSeconds(3.5);  // the interstitial's shortest showing
+    EXPECT_EQ(engine::Time::TimeScale(), 0.0f);
+    EXPECT_FLOAT_EQ(engine::Time::Now(), shownAt);
+    Click(engine::ads::TestAdViews::InterstitialCloseName);
+    EXPECT_FALSE(network.IsShowingFullScreenAd());
+    EXPECT_EQ(engine::Time::TimeScale(), 1.0f);
+    Play();
+    Click("PauseButton");  // unpaused: the first press pauses
+    EXPECT_EQ(engine::Time::TimeScale(), 0.0f);
 }
 
 TEST_F(RunPanelsTest, ARunThatReachesTheBestScoreOffersTheRatingPromptASecondLater) {

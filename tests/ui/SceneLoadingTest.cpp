@@ -85,6 +85,34 @@ TEST_F(SceneLoadingTest, TheLoadingScreenCoversTheSwitchAndHidesOverTheNewScene)
     EXPECT_FLOAT_EQ(loading.Speed(), 2.0f);  // the speed stayed for the hide
 }
 
+// Help pressed while the loading screen still hides over the menu: the switch happens.
+// And of two switches asked for while the screen animates in, the later one is made.
+TEST_F(SceneLoadingTest, ASwitchAskedForWhileTheLoadingScreenIsUpIsNotLost) {
+    Scenes::LoadNow("Main");
+    LoadingPanel& loading = SharedLoadingScreen();
+    std::vector<std::string> loaded;
+    auto recorded = Scenes::SceneLoaded().Subscribe([&](engine::Scene& scene, engine::LoadMode) { loaded.push_back(scene.Name()); });
+    GameManager::LoadScene("Tutorial", true, 2.0f);
+    StepFrames(3, 0.1);
+    ASSERT_EQ(Scenes::Active().Name(), "Tutorial");
+    ASSERT_EQ(loading.CurrentShowState(), ShowState::HideAnimation);
+    GameManager::LoadScene("Main", true, 2.0f);
+    Step(0.1);
+    EXPECT_EQ(Scenes::Active().Name(), "Main");  // at once, while the screen goes on hiding
+    StepFrames(3, 0.1);
+    EXPECT_EQ(loading.CurrentShowState(), ShowState::Hide);
+
+    GameManager::LoadScene("Tutorial", true, 2.0f);
+    Step(0.1);
+    ASSERT_EQ(loading.CurrentShowState(), ShowState::ShowAnimation);
+    GameManager::LoadScene("Loader", false, 1.0f);
+    StepFrames(2, 0.1);
+    EXPECT_EQ(Scenes::Active().Name(), "Loader");  // behind the screen, in place of the Tutorial
+    StepFrames(4, 0.1);
+    EXPECT_THAT(loaded, testing::ElementsAre("Tutorial", "Main", "Loader", "Main"));  // the loader opens Main
+    EXPECT_EQ(ErrorCount(), 0u);
+}
+
 TEST_F(SceneLoadingTest, ARestartSwitchesWithoutTheLoadingScreenEvenWhenThereIsOne) {
     Scenes::LoadNow("Main");
     LoadingPanel& loading = SharedLoadingScreen();

@@ -164,6 +164,41 @@ TEST_F(SkinShopTest, TheCoinLabelShowsSmallChangesAtOnceAndCountsLargerOnes) {
     EXPECT_EQ(CoinLabel(), "402");  // and it stays there
 }
 
+// Changes made while the shop is closed (a daily reward, coins from a run) reach the label
+// when the shop opens again.
+TEST_F(SkinShopTest, TheCoinLabelCatchesUpWithChangesMadeWhileTheShopWasClosed) {
+    Coins().Set(500);
+    SkinSelectionPanel& shop = OpenShop();
+    shop.Hide(false, nullptr);
+    Coins().Set(650);
+    Coins().Set(651);
+    shop.Show(false, nullptr);
+    EXPECT_EQ(CoinLabel(), "500");  // counting from what it showed
+    StepSeconds(0.35, 0.05);
+    EXPECT_EQ(CoinLabel(), "651");
+
+    shop.Hide(false, nullptr);
+    Coins().Set(652);  // a small change shows at once
+    shop.Show(false, nullptr);
+    EXPECT_EQ(CoinLabel(), "652");
+}
+
+// A player's repeated taps find the panel they open up already; that is no error.
+TEST_F(SkinShopTest, TapsThatFindTheirPanelUpAlreadyLeaveItUp) {
+    Coins().Set(0);
+    OpenShop();
+    ClickTile(Tile("ember"));
+    ASSERT_TRUE(Ui().DontHaveEnoughCoinsPopUp()->Showing());
+    ClickTile(Tile("ocean"));  // a second locked skin, the pop-up still up
+    ClickTile(Tile("ember"));
+    EXPECT_TRUE(Ui().DontHaveEnoughCoinsPopUp()->Showing());
+
+    testing_support::ClickOn(Script(), "SkinButton");  // the menu's shop button, the shop up
+    StepFrames(2);
+    EXPECT_TRUE(Shop().Showing());
+    EXPECT_EQ(ErrorCount(), 0u);
+}
+
 TEST_F(SkinShopTest, TightColumnsShareTheGridsFreeWidthBeforeTheFirstFrame) {
     struct Case {
         const char* name;

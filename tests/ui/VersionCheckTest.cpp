@@ -26,16 +26,22 @@ using namespace std::chrono_literals;
 
 namespace {
 
-TEST(VersionNumberTest, VersionTextsReadAsDecimalNumbersWithAPoint) {
-    const std::pair<const char*, double> numbers[] = {
-        {"1.3", 1.3}, {"1.10", 1.1}, {"1.9", 1.9}, {"2", 2.0}, {" 2.5 ", 2.5}, {"+1.5", 1.5},
-        {"-1", -1.0}, {".5", 0.5}, {"1.", 1.0}, {"0010.20", 10.2},
+TEST(VersionNumberTest, VersionsComparePartByPartAsWholeNumbers) {
+    struct Case {
+        const char* older;
+        const char* newer;
     };
-    for (auto [text, number] : numbers) EXPECT_DOUBLE_EQ(ReadVersionNumber(text), number) << text;
-    for (const char* text : {"", " ", "1.2.3", "v1.2", "1,3", "1e3", ".", "+", "inf", "nan", "1 2", "0x10"})
-        EXPECT_THROW(ReadVersionNumber(text), engine::FormatError) << text;
-    EXPECT_EQ(VersionNumberText(1.1), "1.1");
-    EXPECT_EQ(VersionNumberText(2.0), "2");
+    for (Case c : {Case{"1.9", "1.10"}, Case{"1.2", "1.2.3"}, Case{"1.2", "1.3"}, Case{"1.99", "2"}, Case{"0.9.9", "1.0"},
+                   Case{"2147483646", "2147483647"}}) {
+        EXPECT_LT(VersionNumber::Read(c.older), VersionNumber::Read(c.newer)) << c.older << " < " << c.newer;
+        EXPECT_GT(VersionNumber::Read(c.newer), VersionNumber::Read(c.older)) << c.newer << " > " << c.older;
+    }
+    for (auto [a, b] : {std::pair{"1.2", "1.2.0"}, std::pair{"1.02", "1.2"}, std::pair{" 3 ", "3.0.0"}})
+        EXPECT_EQ(VersionNumber::Read(a), VersionNumber::Read(b)) << a << " = " << b;
+    EXPECT_EQ(VersionNumber::Read("1.10").Text(), "1.10");
+    EXPECT_EQ(VersionNumber::Read(" 01.2.0 ").Text(), "1.2.0");
+    for (const char* text : {"", " ", "v1.2", "1,3", "1.", ".5", "1..2", "+1", "-1", "1.-2", "1e3", "1 2", "0x10", "2147483648"})
+        EXPECT_THROW(VersionNumber::Read(text), engine::FormatError) << text;
 }
 
 // The check's own lines, oldest first.
@@ -112,8 +118,11 @@ TEST_F(VersionCheckTest, TheUpdatePromptShowsOnlyWhenTheStoreNumberIsGreater) {
     const Case cases[] = {
         {"1.2", "1.3", true, "_____________________________   1.2    ____  1.3"},
         {"1.3", "1.3", false, ""},
-        {"1.9", "1.10", false, ""},  // 1.10 reads as 1.1
-        {"1", "2.50", true, "_____________________________   1    ____  2.5"},
+        {"1.9", "1.10", true, "_____________________________   1.9    ____  1.10"},
+        {"1.10", "1.9", false, ""},
+        {"1.2", "1.2.3", true, "_____________________________   1.2    ____  1.2.3"},
+        {"1.2.0", "1.2", false, ""},
+        {"1", "2.50", true, "_____________________________   1    ____  2.50"},
     };
     for (const Case& c : cases) {
         engine::Log::ClearRecords();
@@ -173,13 +182,13 @@ TEST_F(VersionCheckTest, AClientWithNothingToAskIsNotAvailable) {
     EXPECT_FALSE(Prompt().Showing());
 }
 
-TEST_F(VersionCheckTest, AVersionThatIsNoDecimalNumberEndsTheCheckWithAnError) {
+TEST_F(VersionCheckTest, AVersionThatIsNotWholeNumbersJoinedByDotsEndsTheCheckWithAnError) {
     engine::Application::SetVersion("1.0");
-    ServeVersion("1.2.3");
+    ServeVersion("v1.2");
     LoadMain();
     AwaitCheck();
-    EXPECT_TRUE(Logged("______inside if_______________________   1.0    ____  1.2.3"));
-    EXPECT_TRUE(Logged("Version check: \"1.2.3\" is not a decimal number", engine::LogLevel::Error));
+    EXPECT_TRUE(Logged("______inside if_______________________   1.0    ____  v1.2"));
+    EXPECT_TRUE(Logged("Version check: \"v1.2\" is not a version number", engine::LogLevel::Error));
     EXPECT_FALSE(Prompt().Showing());
 }
 

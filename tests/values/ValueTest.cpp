@@ -106,6 +106,24 @@ TEST_F(ValueTest, EverySetNotifiesTheBaseBinderThenChangedThenTheTypedBinder) {
     EXPECT_EQ(StoredSettings::GetInt(COINS_ID, 0), 5);
 }
 
+// A listener that sets the value again (clamping it, say) starts a raise of its own; the
+// listeners after it in the first raise still hear what that raise was made with.
+TEST_F(ValueTest, EveryTypedListenerOfARaiseHearsTheValueItWasRaisedWith) {
+    IntValue& coins = Load("Coins");
+    std::vector<std::string> heard;
+    coins.Binder().Bind([&](const int& v) { heard.push_back("first:" + std::to_string(v)); }, &heard);
+    int clamp = 0;
+    coins.Binder().Bind([&](const int& v) {
+        if (v > 10) coins.Set(10);
+    }, &clamp);
+    int last = 0;
+    coins.Binder().Bind([&](const int& v) { heard.push_back("last:" + std::to_string(v)); }, &last);
+
+    coins.Set(25);
+    EXPECT_THAT(heard, ElementsAre("first:25", "first:10", "last:10", "last:25"));
+    EXPECT_EQ(coins.Get(), 10);
+}
+
 TEST_F(ValueTest, ASetBeforeAnyReadLeavesTheValueCachedWithWhatWasWritten) {
     StoredSettings::SetInt(COINS_ID, 40);
     IntValue& coins = Load("Coins");

@@ -25,6 +25,7 @@
 #include "tests/platform/ads/CallbackJournal.h"
 #include "tests/support/AllocationCounter.h"
 #include "tests/support/HeadlessFixture.h"
+#include "tests/support/Probe.h"
 #include "tests/support/TempFolder.h"
 #include "tests/support/TestScenes.h"
 #include "tests/support/UiInput.h"
@@ -104,6 +105,18 @@ TEST_F(TestAdNetworkTest, StartsAfterItsDelayThenLoadsARewardedVideoOnItsOwn) {
     EXPECT_TRUE(Network().IsRewardedVideoAvailable());
     EXPECT_EQ(journal->lastAdInfo.adUnit, "rewarded_video");
     EXPECT_EQ(journal->lastAdInfo.instanceId, TestAdNetwork::InstanceId);
+}
+
+// Every scene that holds the ad controller starts the network; after the first start that
+// is nothing to report, unless the key changed.
+TEST_F(TestAdNetworkTest, StartingAgainWithTheSameKeyIsQuietAndChangesNothing) {
+    StartAndSettle();
+    Network().Initialize(ValidKey);
+    EXPECT_THAT(StepAndTake(8), IsEmpty());
+    EXPECT_TRUE(Network().IsRewardedVideoAvailable());
+    EXPECT_FALSE(Logged("Initialize was called again"));
+    Network().Initialize("0123abcde");
+    EXPECT_TRUE(Logged("Initialize was called again", engine::LogLevel::Warning));
 }
 
 TEST_F(TestAdNetworkTest, OnlyAKeyOfNineLowerCaseHexadecimalCharactersStartsIt) {
@@ -232,8 +245,19 @@ TEST_F(TestAdNetworkTest, TheBannerIsDrawnAtTheBottomOnlyWhileDisplayedAndLoaded
     EXPECT_THAT(StepAndTake(), IsEmpty());
     EXPECT_NE(Drawn().FindText("Test ad"), nullptr);
 
-    // A new load takes the banner away until the new one is there; it then shows at once.
+    // A new load of the same size and place (a scene that starts again asks for its banner
+    // again) keeps the banner up until the new one replaces it, with an impression of its own.
     Network().LoadBanner(BannerSize::Standard, BannerPosition::Bottom);
+    Network().HideBanner();
+    Network().DisplayBanner();
+    EXPECT_THAT(StepAndTake(), IsEmpty());
+    EXPECT_NE(Drawn().FindText("Test ad"), nullptr);
+    EXPECT_THAT(StepAndTake(3), ElementsAre("Banner.Loaded", "BannerWithAdInfo.Loaded", "Impression.Succeeded(banner)",
+                                            "Impression.DataReady(banner)"));
+    EXPECT_NE(Drawn().FindText("Test ad"), nullptr);
+
+    // One of another place takes the banner away until the new one is there; it then shows at once.
+    Network().LoadBanner(BannerSize::Standard, BannerPosition::Top);
     Step(Frame);
     EXPECT_EQ(Drawn().FindText("Test ad"), nullptr);
     EXPECT_THAT(StepAndTake(3), ElementsAre("Banner.Loaded", "BannerWithAdInfo.Loaded", "Impression.Succeeded(banner)",
@@ -414,8 +438,9 @@ TEST_F(TestAdNetworkTest, GameTimeStandsStillUnderAFullScreenAd) {
         float scaleUp;
         float scaleAfter;
     };
-    // The scale before the ad is 0.5; a scale someone sets while the ad is up is kept.
-    const std::vector<Case> cases = {{true, -1.0f, 0.0f, 0.5f}, {true, 1.0f, 1.0f, 1.0f}, {false, -1.0f, 0.5f, 0.5f}};
+    // The scale before the ad is 0.5; a scale someone sets while the ad is up is held back
+    // at the end of that frame, and it is the one that comes back.
+    const std::vector<Case> cases = {{true, -1.0f, 0.0f, 0.5f}, {true, 1.0f, 0.0f, 1.0f}, {false, -1.0f, 0.5f, 0.5f}};
     for (const Case& c : cases) {
         SCOPED_TRACE(testing::Message() << "pause game " << c.pauseGame << ", scale set while up " << c.scaleSetWhileUp);
         RestartEngine();
@@ -433,6 +458,36 @@ TEST_F(TestAdNetworkTest, GameTimeStandsStillUnderAFullScreenAd) {
         EXPECT_FALSE(Network().IsShowingFullScreenAd());
         EXPECT_FLOAT_EQ(engine::Time::TimeScale(), c.scaleAfter);
     }
+}
+
+// A paused game whose scene ends under an interstitial (a restart from the game-over
+// screen) lets go of its pause as the scene goes; the ad still holds game time until it
+// closes, and then the game runs.
+TEST_F(TestAdNetworkTest, AScaleSetAsASceneEndsUnderAFullScreenAdWaitsForTheAdToClose) {
+    auto scenes = std::make_shared<testing_support::TestScenes>();
+    scenes->Add("Paused", [](engine::Scene&) {
+        auto& probe = engine::SceneObject::Create("PauseButton").AddComponent<testing_support::Probe>();
+        probe.actions["OnDestroy"] = [](testing_support::Probe&) { engine::Time::SetTimeScale(1.0f); };
+    });
+    scenes->Add("Next", [](engine::Scene&) {});
+    engine::Scenes::SetSource(scenes);
+    engine::Scenes::LoadNow("Paused");
+    settings.interstitialMinimumShownTime = 0.0;
+    Start();
+    Network().LoadInterstitial();
+    StepFrames(6, Frame);
+    engine::Time::SetTimeScale(0.0f);  // paused
+    Network().ShowInterstitial();
+    engine::Scenes::Load("Next");
+    Step(Frame);
+    const float shownAt = engine::Time::Now();
+    StepFrames(4, Frame);
+    EXPECT_FLOAT_EQ(engine::Time::TimeScale(), 0.0f);
+    EXPECT_FLOAT_EQ(engine::Time::Now(), shownAt);
+    ClickAndRelease(TestAdViews::InterstitialCloseName);
+    EXPECT_FLOAT_EQ(engine::Time::TimeScale(), 1.0f);
+    Step(Frame);
+    EXPECT_GT(engine::Time::Now(), shownAt);
 }
 
 TEST_F(TestAdNetworkTest, TheAdsLiveAboveTheGameAndOutlastASceneLoad) {
