@@ -12,8 +12,10 @@ std::optional<int> ParseCommandLine(int argc, char** argv, Options& options) {
     cli.set_version_flag("--version", std::string("tube-runner ") + TUBE_RUNNER_VERSION);
     cli.add_flag("--headless", options.headless, "Run without a window or sound (fixed frame time, no input)");
     auto* frames = cli.add_option("--frames", options.frames, "Stop after this many frames")->check(CLI::NonNegativeNumber);
-    cli.add_option("--frame-time", options.frameTime, "Seconds per frame in headless runs")
-        ->check(CLI::Range(0.0001, 1.0));
+    auto* frameTime = cli.add_option("--frame-time", options.frameTime,
+                                     "Seconds of game time per frame: always in headless runs (default 1/60); in a window, "
+                                     "given, it replaces the clock (no pacing), so that a run is repeatable")
+                          ->check(CLI::Range(0.0001, 1.0));
     cli.add_option("--width", options.width, "Window width in pixels")->check(CLI::Range(64, 16384));
     cli.add_option("--height", options.height, "Window height in pixels")->check(CLI::Range(64, 16384));
     cli.add_option("--seed", options.seed, "Seed for the random numbers, for a repeatable run");
@@ -36,6 +38,7 @@ std::optional<int> ParseCommandLine(int argc, char** argv, Options& options) {
     } catch (const CLI::ParseError& error) {
         return cli.exit(error);
     }
+    options.frameTimeGiven = frameTime->count() > 0;
     return std::nullopt;
 }
 

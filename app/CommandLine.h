@@ -11,6 +11,7 @@ struct Options {
     bool headless = false;
     int frames = -1;                 // -1: run until quit
     double frameTime = 1.0 / 60.0;   // headless frame time, seconds
+    bool frameTimeGiven = false;     // --frame-time was given: windows run on it too
     int width = 540;
     int height = 960;
     std::optional<std::uint64_t> seed;

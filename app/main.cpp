@@ -76,6 +76,7 @@ std::unique_ptr<engine::Backend> MakeBackend(const app::Options& options) {
     engine::WindowBackend::Settings settings;
     settings.width = options.width;
     settings.height = options.height;
+    if (options.frameTimeGiven) settings.fixedFrameTime = options.frameTime;
     return std::make_unique<engine::WindowBackend>(settings);
 }
 

@@ -54,7 +54,8 @@ struct WindowBackend::Window {
     SDL_GLContext context = nullptr;
 };
 
-WindowBackend::WindowBackend(Settings settings) : _window(std::make_unique<Window>()) {
+WindowBackend::WindowBackend(Settings settings)
+    : _window(std::make_unique<Window>()), _fixedFrameTime(settings.fixedFrameTime) {
     const char* asked = SDL_getenv("SDL_VIDEODRIVER");
     bool askedOffscreen = asked && std::string(asked) == "offscreen";
     std::string problem;
@@ -119,6 +120,7 @@ WindowBackend::~WindowBackend() {
 // ---- Frames
 
 double WindowBackend::NextFrameTime() {
+    if (_fixedFrameTime > 0.0) return _fixedFrameTime;
     std::uint64_t now = SDL_GetPerformanceCounter();
     if (_lastFrame == 0) {
         _lastFrame = now;
@@ -133,7 +135,7 @@ double WindowBackend::NextFrameTime() {
 void WindowBackend::Present() {
     SDL_GL_SwapWindow(_window->window);
     int target = Application::TargetFrameRate();
-    if (target <= 0) {
+    if (target <= 0 || _fixedFrameTime > 0.0) {
         _nextDeadline = 0;
         return;
     }

@@ -40,6 +40,9 @@ public:
         int height = 960;
         std::string title = "Tube Runner";
         bool vsync = true;
+        // Seconds of game time per frame whatever the clock says, and no pacing (captures
+        // and tests that must see the same frames every run); 0: real time.
+        double fixedFrameTime = 0.0;
     };
     // Opens the window and makes its context current; throws DisplayError.
     explicit WindowBackend(Settings settings);
@@ -72,6 +75,7 @@ private:
 
     std::unique_ptr<Window> _window;
     ScriptedInput _script;
+    double _fixedFrameTime = 0.0;
     std::string _driver;
     bool _vsync = false;
     std::uint64_t _lastFrame = 0;  // performance counter at the start of the last frame
