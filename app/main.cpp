@@ -22,6 +22,7 @@
 #include "platform/physics/PhysicsModule.h"
 #include "platform/remote_config/RemoteConfig.h"
 #include "platform/loop/WindowBackend.h"
+#include "platform/loop/WindowPlacement.h"
 #include "platform/render/RenderModule.h"
 #include "platform/render/ScreenCapture.h"
 #include "platform/resources/Resources.h"
@@ -39,6 +40,7 @@ std::optional<std::string> UseContent(const app::Options& options) {
     if (error || !std::filesystem::is_directory(folder, error))
         return "the content folder \"" + options.contentFolder + "\" does not exist";
     engine::Resources::SetContentFolder(folder);
+    engine::Log::Info("Content from {0}", folder.string());
     try {
         engine::BuildSettings::SetCurrent(engine::BuildSettings::Read(engine::BuildSettings::FileIn(folder)));
     } catch (const engine::ContentError& contentError) {
@@ -62,18 +64,33 @@ void UseDataFolder(const app::Options& options) {
     engine::StoredSettings::Open(folder);
 }
 
+// The window as the player left it last time, except for what the command line says: a
+// --width or --height sets the size for this start (the other side taking its default).
+engine::WindowBackend::Settings WindowSettings(const app::Options& options) {
+    engine::WindowBackend::Settings settings;
+    engine::WindowPlacement stored = engine::WindowPlacement::Stored();
+    if (options.width || options.height) {
+        settings.width = options.width.value_or(settings.width);
+        settings.height = options.height.value_or(settings.height);
+    } else if (stored.width && stored.height) {
+        settings.width = *stored.width;
+        settings.height = *stored.height;
+    }
+    settings.position = stored.position;
+    settings.fullscreen = options.fullscreen.value_or(stored.fullscreen.value_or(false));
+    settings.rememberPlacement = true;
+    return settings;
+}
+
 // The headless backend, or a window; a window that cannot be opened throws DisplayError.
 std::unique_ptr<engine::Backend> MakeBackend(const app::Options& options) {
     if (options.headless) {
         engine::HeadlessBackend::Settings settings;
         settings.frameTime = options.frameTime;
-        settings.screenSize = {options.width, options.height};
+        settings.screenSize = {options.width.value_or(540), options.height.value_or(960)};
         return std::make_unique<engine::HeadlessBackend>(settings);
     }
-    engine::WindowBackend::Settings settings;
-    settings.width = options.width;
-    settings.height = options.height;
-    return std::make_unique<engine::WindowBackend>(settings);
+    return std::make_unique<engine::WindowBackend>(WindowSettings(options));
 }
 
 // The scenes of the build list; the game starts in the first one. A scene file with a
