@@ -96,8 +96,9 @@ WindowBackend::WindowBackend(Settings settings) : _window(std::make_unique<Windo
     }
     _controllers = std::make_unique<GameControllers>();
     _rememberPlacement = settings.rememberPlacement;
-    _knownSize = {settings.width, settings.height};
-    _knownPosition = WindowPosition();
+    _windowedSize = {settings.width, settings.height};
+    _storedSize = _windowedSize;
+    _storedPosition = WindowPosition();
 }
 
 bool WindowBackend::Open(const Settings& settings, std::string& problem) {
@@ -192,6 +193,8 @@ void WindowBackend::SetFullscreen(bool fullscreen) {
         Log::Warning("The window cannot switch {0} fullscreen: {1}", fullscreen ? "to" : "from", SDL_GetError());
         return;
     }
+    // Window managers give the window its size back; drivers without one (offscreen) do not.
+    if (!fullscreen && WindowSize() != _windowedSize) SDL_SetWindowSize(_window->window, _windowedSize.x, _windowedSize.y);
     if (_rememberPlacement) WindowPlacement::StoreFullscreen(fullscreen);
 }
 
@@ -212,8 +215,9 @@ bool WindowBackend::InWindowedState() const {
 }
 
 void WindowBackend::HandleWindowEvent(int what) {
-    if ((what == SDL_WINDOWEVENT_SIZE_CHANGED || what == SDL_WINDOWEVENT_MOVED) && _rememberPlacement)
-        _placementChangedAt = std::max<std::uint64_t>(SDL_GetTicks64(), 1);
+    if (what != SDL_WINDOWEVENT_SIZE_CHANGED && what != SDL_WINDOWEVENT_MOVED) return;
+    if (what == SDL_WINDOWEVENT_SIZE_CHANGED && InWindowedState()) _windowedSize = WindowSize();
+    if (_rememberPlacement) _placementChangedAt = std::max<std::uint64_t>(SDL_GetTicks64(), 1);
 }
 
 // Stores the parts of the windowed placement that changed since they were last seen. A
@@ -223,13 +227,13 @@ void WindowBackend::StorePlacement(bool settledOnly) {
     if (settledOnly && SDL_GetTicks64() - _placementChangedAt < PlacementSettleTime) return;
     _placementChangedAt = 0;
     if (!InWindowedState()) return;
-    if (Vector2Int size = WindowSize(); size != _knownSize) {
+    if (Vector2Int size = WindowSize(); size != _storedSize) {
         WindowPlacement::StoreSize(size);
-        _knownSize = size;
+        _storedSize = size;
     }
-    if (Vector2Int position = WindowPosition(); position != _knownPosition) {
+    if (Vector2Int position = WindowPosition(); position != _storedPosition) {
         WindowPlacement::StorePosition(position);
-        _knownPosition = position;
+        _storedPosition = position;
     }
 }
 

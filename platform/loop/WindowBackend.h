@@ -99,9 +99,11 @@ private:
     std::unordered_map<std::int64_t, int> _fingers;  // SDL finger -> our small finger id
     std::unique_ptr<GameControllers> _controllers;
 
-    // The placement last seen in windowed mode, and whether a change waits to be stored.
+    // The size last seen in windowed mode, which leaving fullscreen restores; the size and
+    // place last stored, and whether a change waits to be stored.
+    Vector2Int _windowedSize{0};
     bool _rememberPlacement = false;
-    Vector2Int _knownSize{0}, _knownPosition{0};
+    Vector2Int _storedSize{0}, _storedPosition{0};
     std::uint64_t _placementChangedAt = 0;  // SDL ticks of the last unstored change, 0: none
 };
 
