@@ -78,6 +78,12 @@ struct WindowBackend::Window {
 };
 
 WindowBackend::WindowBackend(Settings settings) : _window(std::make_unique<Window>()) {
+    // Desktops match a window to its menu entry (and so to its icon) by the window's class,
+    // which is the entry's name: the package identifier. An explicit environment still wins.
+    if (const std::string& identifier = Application::Identifier(); !identifier.empty()) {
+        SDL_setenv("SDL_VIDEO_X11_WMCLASS", identifier.c_str(), 0);
+        SDL_setenv("SDL_VIDEO_WAYLAND_WMCLASS", identifier.c_str(), 0);
+    }
     const char* asked = SDL_getenv("SDL_VIDEODRIVER");
     bool askedOffscreen = asked && std::string(asked) == "offscreen";
     std::string problem;
