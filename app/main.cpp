@@ -40,7 +40,6 @@ std::optional<std::string> UseContent(const app::Options& options) {
     if (error || !std::filesystem::is_directory(folder, error))
         return "the content folder \"" + options.contentFolder + "\" does not exist";
     engine::Resources::SetContentFolder(folder);
-    engine::Log::Info("Content from {0}", folder.string());
     try {
         engine::BuildSettings::SetCurrent(engine::BuildSettings::Read(engine::BuildSettings::FileIn(folder)));
     } catch (const engine::ContentError& contentError) {
@@ -109,6 +108,7 @@ void InstallAdNetwork(engine::Engine& engine) {
 }
 
 int RunGame(const app::Options& options, std::unique_ptr<engine::Backend> backend) {
+    engine::Log::Info("Content from {0}", engine::Resources::ContentFolder().string());
     engine::Engine engine(std::move(backend));
     engine::UiModule& ui = engine::InstallUi(engine);
     engine::RenderModule& rendering = engine::InstallRendering(engine);
