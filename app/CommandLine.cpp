@@ -3,8 +3,19 @@
 #include <CLI/CLI.hpp>
 
 #include <cstdio>
+#include <filesystem>
 
 namespace app {
+
+std::string DefaultContentFolder() {
+    std::error_code error;
+    std::filesystem::path program = std::filesystem::read_symlink("/proc/self/exe", error);
+    if (!error) {
+        std::filesystem::path installed = program.parent_path().parent_path() / "share" / "tube-runner";
+        if (std::filesystem::is_regular_file(installed / "build.json", error)) return installed.string();
+    }
+    return TUBE_RUNNER_CONTENT_DIR;
+}
 
 std::optional<int> ParseCommandLine(int argc, char** argv, Options& options) {
     CLI::App cli{"Tube Runner: run along the inside of an endless tube, collect coins, dodge obstacles.",
@@ -16,13 +27,20 @@ std::optional<int> ParseCommandLine(int argc, char** argv, Options& options) {
                                      "Seconds of game time per frame: always in headless runs (default 1/60); in a window, "
                                      "given, it replaces the clock (no pacing), so that a run is repeatable")
                           ->check(CLI::Range(0.0001, 1.0));
-    cli.add_option("--width", options.width, "Window width in pixels")->check(CLI::Range(64, 16384));
-    cli.add_option("--height", options.height, "Window height in pixels")->check(CLI::Range(64, 16384));
+    cli.add_option("--width", options.width, "Window width in pixels (default: as the window was left, else 540)")
+        ->check(CLI::Range(64, 16384));
+    cli.add_option("--height", options.height, "Window height in pixels (default: as the window was left, else 960)")
+        ->check(CLI::Range(64, 16384));
+    bool fullscreen = false, windowed = false;
+    auto* fullscreenFlag =
+        cli.add_flag("--fullscreen", fullscreen, "Start in fullscreen (default: as the game was left; F11 switches)");
+    cli.add_flag("--windowed", windowed, "Start in a window")->excludes(fullscreenFlag);
     cli.add_option("--seed", options.seed, "Seed for the random numbers, for a repeatable run");
-    options.contentFolder = TUBE_RUNNER_CONTENT_DIR;
-    cli.add_option("--content", options.contentFolder, "Folder of the game's content (scenes, resources, settings.json)")
-        ->type_name("DIR")
-        ->capture_default_str();
+    options.contentFolder = DefaultContentFolder();
+    cli.add_option("--content", options.contentFolder,
+                   "Folder of the game's content: scenes, resources, settings.json (default: share/tube-runner beside the "
+                   "installed program, else the content folder of the source tree)")
+        ->type_name("DIR");
     cli.add_option("--data-dir", options.dataFolder,
                    "Folder for the player's stored settings (default: $XDG_DATA_HOME/tube-runner, else ~/.local/share/tube-runner)")
         ->type_name("DIR");
@@ -39,6 +57,8 @@ std::optional<int> ParseCommandLine(int argc, char** argv, Options& options) {
         return cli.exit(error);
     }
     options.frameTimeGiven = frameTime->count() > 0;
+    if (fullscreen) options.fullscreen = true;
+    if (windowed) options.fullscreen = false;
     return std::nullopt;
 }
 

@@ -12,14 +12,21 @@ struct Options {
     int frames = -1;                 // -1: run until quit
     double frameTime = 1.0 / 60.0;   // headless frame time, seconds
     bool frameTimeGiven = false;     // --frame-time was given: windows run on it too
-    int width = 540;
-    int height = 960;
+    // Given on the command line, or empty: then the window's stored size (or 540 x 960).
+    std::optional<int> width;
+    std::optional<int> height;
+    std::optional<bool> fullscreen;  // --fullscreen (true) or --windowed (false)
     std::optional<std::uint64_t> seed;
-    std::string contentFolder;       // the build's content folder unless given
+    std::string contentFolder;       // DefaultContentFolder() unless given
     std::string dataFolder;          // empty: the desktop's default (see engine::DataFolder)
     std::string screenshot;          // a PNG of the last frame of a --frames run, if given
     std::string script;              // a file of scripted input (app/InputScript.h), if given
 };
+
+// The installed content beside the program (<prefix>/share/tube-runner next to
+// <prefix>/bin/tube-runner) when there is one, else the content folder of the source tree
+// the program was built from. So the same program runs from its build and installed.
+std::string DefaultContentFolder();
 
 // Parses the command line. Returns an exit code when the program should stop at once
 // (after --help, --version or a bad option, whose message has been printed).

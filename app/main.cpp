@@ -25,6 +25,7 @@
 #include "platform/physics/PhysicsModule.h"
 #include "platform/remote_config/RemoteConfig.h"
 #include "platform/loop/WindowBackend.h"
+#include "platform/loop/WindowPlacement.h"
 #include "platform/render/RenderModule.h"
 #include "platform/render/ScreenCapture.h"
 #include "platform/resources/Resources.h"
@@ -65,19 +66,34 @@ void UseDataFolder(const app::Options& options) {
     engine::StoredSettings::Open(folder);
 }
 
+// The window as the player left it last time, except for what the command line says: a
+// --width or --height sets the size for this start (the other side taking its default).
+engine::WindowBackend::Settings WindowSettings(const app::Options& options) {
+    engine::WindowBackend::Settings settings;
+    engine::WindowPlacement stored = engine::WindowPlacement::Stored();
+    if (options.width || options.height) {
+        settings.width = options.width.value_or(settings.width);
+        settings.height = options.height.value_or(settings.height);
+    } else if (stored.width && stored.height) {
+        settings.width = *stored.width;
+        settings.height = *stored.height;
+    }
+    settings.position = stored.position;
+    settings.fullscreen = options.fullscreen.value_or(stored.fullscreen.value_or(false));
+    settings.rememberPlacement = true;
+    if (options.frameTimeGiven) settings.fixedFrameTime = options.frameTime;
+    return settings;
+}
+
 // The headless backend, or a window; a window that cannot be opened throws DisplayError.
 std::unique_ptr<engine::Backend> MakeBackend(const app::Options& options) {
     if (options.headless) {
         engine::HeadlessBackend::Settings settings;
         settings.frameTime = options.frameTime;
-        settings.screenSize = {options.width, options.height};
+        settings.screenSize = {options.width.value_or(540), options.height.value_or(960)};
         return std::make_unique<engine::HeadlessBackend>(settings);
     }
-    engine::WindowBackend::Settings settings;
-    settings.width = options.width;
-    settings.height = options.height;
-    if (options.frameTimeGiven) settings.fixedFrameTime = options.frameTime;
-    return std::make_unique<engine::WindowBackend>(settings);
+    return std::make_unique<engine::WindowBackend>(WindowSettings(options));
 }
 
 // The scenes of the build list; the game starts in the first one. A scene file with a
@@ -123,6 +139,7 @@ void RunCapturing(engine::Engine& engine, int frames, std::vector<app::ScriptEve
 
 int RunGame(const app::Options& options, const std::vector<app::ScriptEvent>& script,
             std::unique_ptr<engine::Backend> backend) {
+    engine::Log::Info("Content from {0}", engine::Resources::ContentFolder().string());
     QueueScript(script, *backend);
     engine::Engine engine(std::move(backend));
     engine::UiModule& ui = engine::InstallUi(engine);

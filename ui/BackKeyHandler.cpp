@@ -28,6 +28,9 @@ bool CloseIfUp(Panel* panel) {
 
 void BackKeyHandler::OnUpdate() {
     if (engine::Input::KeyDown(engine::Key::Escape)) Back();
+    // The pause key (a controller's Start) pauses and resumes a run, and nothing else.
+    if (engine::Input::KeyDown(engine::Key::Pause) && _pauseButton && _pauseButton->Owner().ActiveInHierarchy())
+        _pauseButton->OnPointerClick();
 }
 
 void BackKeyHandler::OnApplicationPause(bool paused) {

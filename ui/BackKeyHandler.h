@@ -8,7 +8,7 @@
 // A pop-up that is still animating swallows the press, so a quick double press cannot
 // skip past it. When the window loses focus or the application is paused while the ball
 // is rolling, the run pauses through the pause button's own path and stays paused until
-// the player resumes it.
+// the player resumes it. The pause key (a controller's Start) pauses and resumes a run.
 
 #include <vector>
 

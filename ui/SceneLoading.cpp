@@ -20,7 +20,9 @@ ENGINE_REGISTER_COMPONENT(HelpButton, "HelpButton");
 
 void SharedUIManager::OnInit() {
     Singleton::OnInit();
-    Tavrin::Store::RatingPopUp::GameCountProvider = [] { return MyGame::GameManager::TOTAL_GAME_COUNT(); };
+    // A host that has its own count (a test) keeps it.
+    if (!Tavrin::Store::RatingPopUp::GameCountProvider)
+        Tavrin::Store::RatingPopUp::GameCountProvider = [] { return MyGame::GameManager::TOTAL_GAME_COUNT(); };
 }
 
 LoadingPanel* SharedUIManager::LoadingPanel() {

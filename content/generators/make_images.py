@@ -1,13 +1,15 @@
 #!/usr/bin/env python3
 """Makes every image of the game: the tube's fourteen tiling wall textures, the coin,
 hearts, obstacles and particle textures, the skins of the ball (the run sprite and the
-shop icon of each skin in PlayerSkins.json) and the UI images. It also points each
-skin's "icon" and "renderSprite" in PlayerSkins.json at its images.
+shop icon of each skin in PlayerSkins.json), the UI images, and the program's icon for
+desktop menus in every size of an icon theme (packaging/linux/icons/). It also points
+each skin's "icon" and "renderSprite" in PlayerSkins.json at its images.
 
 Run it again from the repository root after changing a drawing:
 
     python3 content/generators/make_images.py                # everything
     python3 content/generators/make_images.py --only 'sprites/ui/*'
+    python3 content/generators/make_images.py --only 'icons/*'
     python3 content/generators/make_images.py --preview build/art-preview.png
 
 Only Python's standard library is used. Every random choice comes from a fixed seed,
@@ -22,11 +24,13 @@ import sys
 
 sys.dont_write_bytecode = True  # keep the content folder free of caches
 
-from imagegen import backgrounds, coin, hearts, obstacles, particles, skins, ui  # noqa: E402
+from imagegen import app_icon, backgrounds, coin, hearts, obstacles, particles, skins, ui  # noqa: E402
 from imagegen.preview import contact_sheet  # noqa: E402
 
 HERE = os.path.dirname(os.path.abspath(__file__))
 RESOURCES = os.path.normpath(os.path.join(HERE, "..", "resources"))
+# The desktop icons are no content of the game: they go beside the desktop entry.
+ICONS = os.path.normpath(os.path.join(HERE, "..", "..", "packaging", "linux", "icons"))
 SKINS_FILE = os.path.join(RESOURCES, "PlayerSkins.json")
 
 
@@ -56,7 +60,16 @@ def jobs():
         out.append((f"sprites/skins/{skin}_icon", skins.ball_icon, (skin,), False))
     for name, function, args in ui.IMAGES:
         out.append((f"sprites/ui/{name}", function, args, False))
+    for size in app_icon.SIZES:
+        out.append((f"icons/tube-runner-{size}", app_icon.icon, (size,), False))
     return out
+
+
+def destination(path):
+    """The file a job writes: icons/... beside the desktop entry, the rest in resources."""
+    if path.startswith("icons/"):
+        return os.path.join(ICONS, path[len("icons/"):] + ".png")
+    return os.path.join(RESOURCES, path + ".png")
 
 
 def render(job):
@@ -93,7 +106,7 @@ def main():
     results = []
     with concurrent.futures.ProcessPoolExecutor(max_workers=max(1, options.jobs)) as pool:
         for path, width, height, pixels, encoded in pool.map(render, selected):
-            file = os.path.join(RESOURCES, path + ".png")
+            file = destination(path)
             os.makedirs(os.path.dirname(file), exist_ok=True)
             with open(file, "wb") as f:
                 f.write(encoded)

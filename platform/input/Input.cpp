@@ -34,11 +34,15 @@ void InputState::MouseButtonChanged(int button, bool down) {
     (down ? _buttonDown : _buttonUp)[button] = true;
 }
 
-void InputState::KeyChanged(Key key, bool down) {
+void InputState::KeyChanged(Key key, bool down, KeySource source) {
     int index = static_cast<int>(key);
-    if (index <= 0 || index >= KeyCount || _keyHeld[index] == down) return;
-    _keyHeld[index] = down;
-    (down ? _keyDown : _keyUp)[index] = true;
+    if (index <= 0 || index >= KeyCount) return;
+    auto bit = static_cast<unsigned char>(1u << static_cast<unsigned>(source));
+    _keyHolders[index] = static_cast<unsigned char>(down ? _keyHolders[index] | bit : _keyHolders[index] & ~bit);
+    bool held = _keyHolders[index] != 0;
+    if (_keyHeld[index] == held) return;
+    _keyHeld[index] = held;
+    (held ? _keyDown : _keyUp)[index] = true;
 }
 
 void InputState::TouchChanged(int fingerId, TouchPhase phase, Vector2 position) {

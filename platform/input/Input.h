@@ -1,6 +1,18 @@
 #pragma once
 // This frame's input: touches, the mouse and keys. Positions are screen pixels with the
 // origin at the bottom-left corner and y up. Read it anywhere during the frame.
+//
+// Game controllers need no code of their own: the window backend turns them into keys
+// (platform/input/ControllerKeys.h), so a game that reads these keys plays with both:
+//
+//   Left, Right   the left stick pushed past its dead zone, a shoulder button or the
+//                 d-pad: held as long as an arrow key would be (steering at its rate)
+//   Enter         the A button: the UI's submit (the default button of the panel on top)
+//   Escape        the B button: back, as the phone's back button and the Escape key
+//   Pause         the Start button (and the keyboard's Pause key)
+//
+// A key is held while any of its sources (the keyboard, any controller) holds it; it goes
+// down when the first one presses it and up when the last one lets go.
 
 #include <vector>
 
@@ -38,6 +50,9 @@ public:
     static bool AnyKeyDown();
 };
 
+// Who holds a key down.
+enum class KeySource { Keyboard, Controller };
+
 // What a backend feeds in. Events arrive between frames, in order; BeginFrame turns last
 // frame's edges into steady state (Began -> Stationary, Ended touches leave).
 class InputState {
@@ -45,7 +60,7 @@ public:
     void BeginFrame();
     void MouseMoved(Vector2 position);
     void MouseButtonChanged(int button, bool down);
-    void KeyChanged(Key key, bool down);
+    void KeyChanged(Key key, bool down, KeySource source = KeySource::Keyboard);
     void TouchChanged(int fingerId, TouchPhase phase, Vector2 position);
     void SetTouchSupported(bool supported) { _touchSupported = supported; }
     void Clear();
@@ -64,6 +79,7 @@ private:
     bool _buttonDown[ButtonCount] = {};
     bool _buttonUp[ButtonCount] = {};
     bool _keyHeld[KeyCount] = {};
+    unsigned char _keyHolders[KeyCount] = {};  // one bit per KeySource
     bool _keyDown[KeyCount] = {};
     bool _keyUp[KeyCount] = {};
 };

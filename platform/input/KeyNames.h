@@ -1,6 +1,6 @@
 #pragma once
 // Names of keys as people write them in scripts and settings: "A" to "Z", "0" to "9",
-// "Space", "Enter", "Escape", "Backspace", "Tab", "Left", "Right", "Up", "Down", "F1" to
+// "Space", "Enter", "Escape", "Backspace", "Tab", "Pause", "Left", "Right", "Up", "Down", "F1" to
 // "F12". Letters and names are matched without regard to case.
 
 #include <optional>

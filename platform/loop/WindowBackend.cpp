@@ -8,6 +8,7 @@
 #include "platform/app/Application.h"
 #include "platform/core/Log.h"
 #include "platform/input/Input.h"
+#include "platform/loop/WindowPlacement.h"
 
 namespace engine {
 namespace {
@@ -24,6 +25,7 @@ Key KeyOf(SDL_Keycode code) {
         case SDLK_AC_BACK: return Key::Escape;
         case SDLK_BACKSPACE: return Key::Backspace;
         case SDLK_TAB: return Key::Tab;
+        case SDLK_PAUSE: return Key::Pause;
         case SDLK_LEFT: return Key::Left;
         case SDLK_RIGHT: return Key::Right;
         case SDLK_UP: return Key::Up;
@@ -47,6 +49,27 @@ struct ContextKind {
 };
 constexpr ContextKind ContextKinds[] = {{SDL_GL_CONTEXT_PROFILE_CORE, 3, 3}, {SDL_GL_CONTEXT_PROFILE_ES, 3, 0}};
 
+// How long a window must keep its size and place before they are stored, in milliseconds:
+// dragging an edge sends a stream of changes, of which only the last one matters.
+constexpr std::uint64_t PlacementSettleTime = 500;
+
+// Where the window goes: the asked place when enough of the window would be seen there on
+// one of the displays connected now (a display may have gone since it was stored), else
+// the centre of the first display.
+SDL_Point WindowOrigin(const std::optional<Vector2Int>& asked, int width, int height) {
+    SDL_Point centred{static_cast<int>(SDL_WINDOWPOS_CENTERED), static_cast<int>(SDL_WINDOWPOS_CENTERED)};
+    if (!asked) return centred;
+    constexpr int Seen = 64;  // pixels of the window, across and down, that must be on a display
+    SDL_Rect window{asked->x, asked->y, width, height};
+    for (int display = 0; display < SDL_GetNumVideoDisplays(); ++display) {
+        SDL_Rect bounds, shared;
+        if (SDL_GetDisplayBounds(display, &bounds) == 0 && SDL_IntersectRect(&window, &bounds, &shared) &&
+            shared.w >= std::min(Seen, width) && shared.h >= std::min(Seen, height))
+            return {asked->x, asked->y};
+    }
+    return centred;
+}
+
 }  // namespace
 
 struct WindowBackend::Window {
@@ -56,23 +79,33 @@ struct WindowBackend::Window {
 
 WindowBackend::WindowBackend(Settings settings)
     : _window(std::make_unique<Window>()), _fixedFrameTime(settings.fixedFrameTime) {
+    // Desktops match a window to its menu entry (and so to its icon) by the window's class,
+    // which is the entry's name: the package identifier. An explicit environment still wins.
+    if (const std::string& identifier = Application::Identifier(); !identifier.empty()) {
+        SDL_setenv("SDL_VIDEO_X11_WMCLASS", identifier.c_str(), 0);
+        SDL_setenv("SDL_VIDEO_WAYLAND_WMCLASS", identifier.c_str(), 0);
+    }
     const char* asked = SDL_getenv("SDL_VIDEODRIVER");
     bool askedOffscreen = asked && std::string(asked) == "offscreen";
     std::string problem;
     if (Open(settings, problem)) {
         // SDL falls back on its own when it finds no display.
         if (Offscreen() && !askedOffscreen) Log::Warning("There is no display; the game draws offscreen, invisibly");
-        return;
-    }
-    if (askedOffscreen) throw DisplayError(problem);
-    // No display (or no OpenGL on it): draw offscreen, which still runs the game.
-    SDL_SetHintWithPriority(SDL_HINT_VIDEODRIVER, "offscreen", SDL_HINT_OVERRIDE);
-    std::string offscreenProblem;
-    if (Open(settings, offscreenProblem)) {
+    } else if (askedOffscreen) {
+        throw DisplayError(problem);
+    } else {
+        // No display (or no OpenGL on it): draw offscreen, which still runs the game.
+        SDL_SetHintWithPriority(SDL_HINT_VIDEODRIVER, "offscreen", SDL_HINT_OVERRIDE);
+        std::string offscreenProblem;
+        if (!Open(settings, offscreenProblem))
+            throw DisplayError(problem + "; drawing offscreen failed too: " + offscreenProblem);
         Log::Warning("No window can be shown ({0}); the game draws offscreen, invisibly", problem);
-        return;
     }
-    throw DisplayError(problem + "; drawing offscreen failed too: " + offscreenProblem);
+    _controllers = std::make_unique<GameControllers>();
+    _rememberPlacement = settings.rememberPlacement;
+    _windowedSize = {settings.width, settings.height};
+    _storedSize = _windowedSize;
+    _storedPosition = WindowPosition();
 }
 
 bool WindowBackend::Open(const Settings& settings, std::string& problem) {
@@ -87,8 +120,10 @@ bool WindowBackend::Open(const Settings& settings, std::string& problem) {
         SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, kind.minor);
         SDL_GL_SetAttribute(SDL_GL_DOUBLEBUFFER, 1);
         SDL_GL_SetAttribute(SDL_GL_DEPTH_SIZE, 24);
-        SDL_Window* window = SDL_CreateWindow(settings.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, settings.width,
-                                              settings.height, SDL_WINDOW_OPENGL | SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI);
+        SDL_Point origin = WindowOrigin(settings.position, settings.width, settings.height);
+        Uint32 flags = SDL_WINDOW_OPENGL | SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI;
+        if (settings.fullscreen) flags |= SDL_WINDOW_FULLSCREEN_DESKTOP;
+        SDL_Window* window = SDL_CreateWindow(settings.title.c_str(), origin.x, origin.y, settings.width, settings.height, flags);
         if (!window) {
             problem = std::string("no window (") + SDL_GetError() + ")";
             continue;
@@ -112,6 +147,7 @@ bool WindowBackend::Open(const Settings& settings, std::string& problem) {
 }
 
 WindowBackend::~WindowBackend() {
+    _controllers.reset();
     if (_window->context) SDL_GL_DeleteContext(_window->context);
     if (_window->window) SDL_DestroyWindow(_window->window);
     if (_window->window) SDL_QuitSubSystem(SDL_INIT_VIDEO);
@@ -151,6 +187,64 @@ void WindowBackend::Present() {
     }
 }
 
+void WindowBackend::Stop() { StorePlacement(false); }
+
+// ---- The window
+
+bool WindowBackend::Fullscreen() const { return (SDL_GetWindowFlags(_window->window) & SDL_WINDOW_FULLSCREEN) != 0; }
+
+void WindowBackend::SetFullscreen(bool fullscreen) {
+    if (fullscreen == Fullscreen()) return;
+    // A resize just before is stored now: in fullscreen the window's size is the desktop's.
+    StorePlacement(false);
+    if (SDL_SetWindowFullscreen(_window->window, fullscreen ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0) != 0) {
+        Log::Warning("The window cannot switch {0} fullscreen: {1}", fullscreen ? "to" : "from", SDL_GetError());
+        return;
+    }
+    // Window managers give the window its size back; drivers without one (offscreen) do not.
+    if (!fullscreen && WindowSize() != _windowedSize) SDL_SetWindowSize(_window->window, _windowedSize.x, _windowedSize.y);
+    if (_rememberPlacement) WindowPlacement::StoreFullscreen(fullscreen);
+}
+
+Vector2Int WindowBackend::WindowSize() const {
+    int width = 0, height = 0;
+    SDL_GetWindowSize(_window->window, &width, &height);
+    return {width, height};
+}
+
+Vector2Int WindowBackend::WindowPosition() const {
+    int x = 0, y = 0;
+    SDL_GetWindowPosition(_window->window, &x, &y);
+    return {x, y};
+}
+
+bool WindowBackend::InWindowedState() const {
+    return (SDL_GetWindowFlags(_window->window) & (SDL_WINDOW_FULLSCREEN | SDL_WINDOW_MAXIMIZED | SDL_WINDOW_MINIMIZED)) == 0;
+}
+
+void WindowBackend::HandleWindowEvent(int what) {
+    if (what != SDL_WINDOWEVENT_SIZE_CHANGED && what != SDL_WINDOWEVENT_MOVED) return;
+    if (what == SDL_WINDOWEVENT_SIZE_CHANGED && InWindowedState()) _windowedSize = WindowSize();
+    if (_rememberPlacement) _placementChangedAt = std::max<std::uint64_t>(SDL_GetTicks64(), 1);
+}
+
+// Stores the parts of the windowed placement that changed since they were last seen. A
+// fullscreen, maximised or minimised window has no placement of its own to keep.
+void WindowBackend::StorePlacement(bool settledOnly) {
+    if (_placementChangedAt == 0) return;
+    if (settledOnly && SDL_GetTicks64() - _placementChangedAt < PlacementSettleTime) return;
+    _placementChangedAt = 0;
+    if (!InWindowedState()) return;
+    if (Vector2Int size = WindowSize(); size != _storedSize) {
+        WindowPlacement::StoreSize(size);
+        _storedSize = size;
+    }
+    if (Vector2Int position = WindowPosition(); position != _storedPosition) {
+        WindowPlacement::StorePosition(position);
+        _storedPosition = position;
+    }
+}
+
 Vector2Int WindowBackend::ScreenSize() const {
     int width = 0, height = 0;
     SDL_GL_GetDrawableSize(_window->window, &width, &height);
@@ -186,6 +280,7 @@ void WindowBackend::PollEvents(InputState& input, FrameRequests& requests) {
             case SDL_WINDOWEVENT:
                 if (event.window.event == SDL_WINDOWEVENT_FOCUS_LOST) requests.pause = true;
                 if (event.window.event == SDL_WINDOWEVENT_FOCUS_GAINED) requests.pause = false;
+                HandleWindowEvent(event.window.event);
                 break;
             case SDL_MOUSEMOTION:
                 if (event.motion.which == SDL_TOUCH_MOUSEID) break;
@@ -216,11 +311,15 @@ void WindowBackend::PollEvents(InputState& input, FrameRequests& requests) {
             case SDL_KEYDOWN:
             case SDL_KEYUP:
                 if (event.key.repeat) break;
+                if (event.key.keysym.sym == SDLK_F11 && event.type == SDL_KEYDOWN) SetFullscreen(!Fullscreen());
                 if (Key key = KeyOf(event.key.keysym.sym); key != Key::None) input.KeyChanged(key, event.type == SDL_KEYDOWN);
                 break;
-            default: break;
+            default:
+                if (_controllers) _controllers->Handle(event, input);
+                break;
         }
     }
+    StorePlacement(true);
     _script.ApplyFrame(input, requests.pause, requests.quit);
 }
 

@@ -10,20 +10,29 @@
 // The mouse names the pixel under the cursor; touches (SDL's normalised finger
 // positions) are scaled to pixels. The mouse events SDL makes up from touches are
 // dropped, or one tap would press twice. Keys map to platform/input/Keys.h (Android's
-// back button counts as Escape). Losing the focus pauses, regaining it resumes; closing
-// the window quits.
+// back button counts as Escape). Game controllers become keys too
+// (platform/loop/GameControllers.h). Losing the focus pauses, regaining it resumes;
+// closing the window quits.
+//
+// The window: resizable (the drawable size is the screen size of the next frame, and the
+// UI's canvas scaler follows it); F11 switches between a window and desktop fullscreen.
+// With rememberPlacement the size, place and fullscreen switch the player gives it are
+// kept in the stored settings (platform/loop/WindowPlacement.h), each part once it has
+// settled for half a second (fullscreen at once), and at the latest when the backend stops.
 //
 // Without a display SDL's offscreen driver (EGL, no window on screen) is tried before
 // giving up; SDL_VIDEODRIVER=offscreen asks for it directly.
 
 #include <cstdint>
 #include <memory>
+#include <optional>
 #include <string>
 #include <unordered_map>
 
 #include "platform/core/Errors.h"
 #include "platform/input/ScriptedInput.h"
 #include "platform/loop/Backend.h"
+#include "platform/loop/GameControllers.h"
 
 namespace engine {
 
@@ -36,10 +45,14 @@ public:
 class WindowBackend final : public Backend {
 public:
     struct Settings {
-        int width = 540;
+        int width = 540;  // of the window (not fullscreen), in desktop coordinates
         int height = 960;
+        // The top-left corner on the desktop; none, or one on no display: centred.
+        std::optional<Vector2Int> position;
+        bool fullscreen = false;  // desktop fullscreen
         std::string title = "Tube Runner";
         bool vsync = true;
+        bool rememberPlacement = false;
         // Seconds of game time per frame whatever the clock says, and no pacing (captures
         // and tests that must see the same frames every run); 0: real time.
         double fixedFrameTime = 0.0;
@@ -54,11 +67,21 @@ public:
     void PollEvents(InputState& input, FrameRequests& requests) override;
     Vector2Int ScreenSize() const override;
     void Present() override;
+    void Stop() override;
 
     // The SDL video driver in use ("x11", "wayland", "offscreen").
     const std::string& VideoDriver() const { return _driver; }
     bool Offscreen() const { return _driver == "offscreen"; }
     bool Vsync() const { return _vsync; }
+
+    bool Fullscreen() const;
+    // Switches between desktop fullscreen and the window (what F11 does).
+    void SetFullscreen(bool fullscreen);
+    // The window's size and top-left corner in desktop coordinates (not the drawable's pixels).
+    Vector2Int WindowSize() const;
+    Vector2Int WindowPosition() const;
+    // The game controllers open now.
+    int ControllerCount() const { return _controllers ? _controllers->Count() : 0; }
 
     // Input to play into the window as if the player gave it, frame by frame, after
     // whatever the window itself received (demos, captures and tests of the window).
@@ -72,6 +95,9 @@ private:
     bool Open(const Settings& settings, std::string& problem);
     Vector2 ToScreen(float windowX, float windowY) const;
     int FingerSlot(std::int64_t finger, bool began);
+    void HandleWindowEvent(int what);
+    bool InWindowedState() const;
+    void StorePlacement(bool settledOnly);
 
     std::unique_ptr<Window> _window;
     ScriptedInput _script;
@@ -81,6 +107,14 @@ private:
     std::uint64_t _lastFrame = 0;  // performance counter at the start of the last frame
     std::uint64_t _nextDeadline = 0;
     std::unordered_map<std::int64_t, int> _fingers;  // SDL finger -> our small finger id
+    std::unique_ptr<GameControllers> _controllers;
+
+    // The size last seen in windowed mode, which leaving fullscreen restores; the size and
+    // place last stored, and whether a change waits to be stored.
+    Vector2Int _windowedSize{0};
+    bool _rememberPlacement = false;
+    Vector2Int _storedSize{0}, _storedPosition{0};
+    std::uint64_t _placementChangedAt = 0;  // SDL ticks of the last unstored change, 0: none
 };
 
 }  // namespace engine

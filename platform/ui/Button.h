@@ -15,6 +15,10 @@
 // A button takes clicks while it is interactable (its own flag, its enabled flag, its
 // object's activity and every canvas group above it); the event system passes a click
 // through a button that does not to whatever lies below it.
+//
+// A designer marks the button that the Enter key (and a controller's A) should press on
+// its panel with "isDefault": true, such as a panel's play, continue or OK button; the
+// event system's Submit (platform/ui/EventSystem.h) finds it.
 
 #include <string>
 #include <vector>
@@ -46,6 +50,9 @@ public:
 
     bool Interactable() const { return _interactable; }
     void SetInteractable(bool interactable) { _interactable = interactable; }
+    // Whether Submit presses this button when its panel is the one on top.
+    bool IsDefault() const { return _isDefault; }
+    void SetDefault(bool isDefault) { _isDefault = isDefault; }
     // Whether a click would reach it now.
     bool IsInteractable() const;
 
@@ -67,6 +74,7 @@ private:
     void ReportUnresolved(const ButtonBinding& binding) const;
 
     bool _interactable = true;
+    bool _isDefault = false;
     Ref<Image> _targetImage;
     std::vector<ButtonBinding> _onClick;
     Event<> _clicked;

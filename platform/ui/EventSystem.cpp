@@ -91,6 +91,24 @@ Raycast Cast(Vector2 point) {
     return raycast;
 }
 
+// The default buttons that can take a click, topmost first (the order of Raycast).
+void CollectDefaultButtons(SceneObject& object, std::vector<Button*>& out) {
+    if (!object.ActiveInHierarchy()) return;
+    const auto& children = object.GetTransform().Children();
+    for (auto child = children.rbegin(); child != children.rend(); ++child) CollectDefaultButtons((*child)->Owner(), out);
+    for (const auto& component : object.Components()) {
+        auto* button = dynamic_cast<Button*>(component.get());
+        if (button && !button->IsBeingDestroyed() && button->IsDefault() && button->IsInteractable()) out.push_back(button);
+    }
+}
+
+Vector2 CentreOf(const SceneObject& object) {
+    auto* rect = dynamic_cast<const RectTransform*>(&object.GetTransform());
+    if (!rect) return Vector2(object.GetTransform().Position());
+    auto corners = rect->WorldCorners();
+    return (Vector2(corners[0]) + Vector2(corners[2])) * 0.5f;
+}
+
 }  // namespace
 
 SceneObject* EventSystem::ClickTargetAt(Vector2 screenPoint) { return Cast(screenPoint).target; }
@@ -124,7 +142,26 @@ void EventSystem::SendClick(SceneObject& target) {
     }
 }
 
-// ---- Pointers
+bool EventSystem::Submit() {
+    static std::vector<Canvas*> canvases;  // kept from call to call
+    static std::vector<Button*> buttons;
+    detail::CollectRootCanvases(canvases);
+    buttons.clear();
+    for (auto canvas = canvases.rbegin(); canvas != canvases.rend(); ++canvas) CollectDefaultButtons((*canvas)->Owner(), buttons);
+    for (Button* button : buttons) {
+        SceneObject& object = button->Owner();
+        if (ClickTargetAt(CentreOf(object)) != &object) continue;  // covered
+        SendClick(object);
+        return true;
+    }
+    return false;
+}
+
+// ---- Pointers and keys
+
+void EventSystem::ProcessSubmit() {
+    if (Input::KeyDown(Key::Enter)) Submit();
+}
 
 EventSystem::Pointer& EventSystem::Slot(int fingerId) {
     Pointer* free = nullptr;

@@ -16,9 +16,17 @@
 //   - A widget with no handler object (a panel's background) stops the search: nothing
 //     below a solid widget is clicked.
 //
-// Pointers are read once per frame at its start, on both backends: the window backend
-// feeds mouse and touch events, the headless one scripted input. Clicks arrive whatever
-// the time scale.
+// Submit is the keyboard's and the controller's click: the Enter key (and a controller's
+// A button, which presses Enter) clicks the default button of the panel on top. Of the
+// buttons marked isDefault that can take a click now (active, enabled, interactable, no
+// canvas group above saying otherwise), it takes the topmost, in the order above, that a
+// pointer click at its centre would reach: one that a pop-up covers (its blocking
+// background, or any widget over that point) is passed over. So a modal pop-up without a
+// default button of its own makes Submit do nothing, rather than press what lies under it.
+//
+// Pointers and the Enter key are read once per frame at its start, on both backends: the
+// window backend feeds mouse, touch and key events, the headless one scripted input.
+// Clicks arrive whatever the time scale.
 
 #include <array>
 
@@ -41,9 +49,12 @@ public:
     // Sends a click to the handlers on `target`, in component order. What a handler
     // throws is logged with its object and the frame goes on.
     static void SendClick(SceneObject& target);
+    // Clicks the default button of the panel on top (see above); returns whether one was.
+    static bool Submit();
 
-    // For the UI module: this frame's presses and releases.
+    // For the UI module: this frame's presses and releases, and a submit.
     void ProcessPointers();
+    void ProcessSubmit();
     void Reset();
 
 private:

@@ -105,6 +105,7 @@ void UiModule::LayoutCanvases() {
 void UiModule::BeginFrame() {
     LayoutCanvases();
     _events.ProcessPointers();
+    _events.ProcessSubmit();
 }
 
 void UiModule::Animate() {

@@ -2,7 +2,8 @@
 // UiModule: the UI's place in the frame loop (platform/loop/Engine.h):
 //
 //   BeginFrame  lays out every screen canvas (canvas fitted to the screen, layout
-//               fields applied, grids arranged), then sends this frame's clicks
+//               fields applied, grids arranged), then sends this frame's clicks and
+//               its submit (the Enter key)
 //   Animate     advances every active animator by the frame time
 //   Draw        lays out again (hooks may have moved widgets), builds the frame's UI
 //               draw list from all canvases, then runs OnDebugGui of every started

@@ -98,10 +98,14 @@ TEST_F(WindowInputTest, KeysFocusAndClosingReachTheEngine) {
     Push(KeyEvent(SDL_KEYDOWN, SDLK_c));
     Push(KeyEvent(SDL_KEYDOWN, SDLK_LEFT));
     Push(KeyEvent(SDL_KEYDOWN, SDLK_AC_BACK));
+    Push(KeyEvent(SDL_KEYDOWN, SDLK_KP_ENTER));
+    Push(KeyEvent(SDL_KEYDOWN, SDLK_PAUSE));
     NextFrame();
     EXPECT_TRUE(Input::KeyDown(engine::Key::C));
     EXPECT_TRUE(Input::KeyHeld(engine::Key::Left));
     EXPECT_TRUE(Input::KeyDown(engine::Key::Escape));
+    EXPECT_TRUE(Input::KeyDown(engine::Key::Enter));
+    EXPECT_TRUE(Input::KeyDown(engine::Key::Pause));
     Push(Window(SDL_WINDOWEVENT_FOCUS_LOST));
     NextFrame();
     EXPECT_TRUE(GetEngine().Paused());

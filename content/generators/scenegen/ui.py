@@ -44,7 +44,7 @@ FONT_BODY = 52
 FONT_SMALL = 42
 
 # Whether buttons can be marked as the one that the Enter key and a controller's A press.
-DEFAULT_BUTTONS = False
+DEFAULT_BUTTONS = True
 
 # Controls keep above the banner strip at the bottom of the screen (150 units high).
 BANNER_CLEARANCE = 230

@@ -1,6 +1,7 @@
 // Clicks reach the topmost clickable widget under the pointer: through overlaps, past
 // inactive and non-interactable buttons, stopped by solid panels, across canvases; and
-// buttons call the methods that content binds to them by name.
+// buttons call the methods that content binds to them by name. The Enter key submits:
+// it clicks the default button of the panel on top.
 
 #include <gtest/gtest.h>
 
@@ -75,6 +76,7 @@ protected:
         canvas = &MakeCanvas();
     }
 
+public:
     // A button widget: an image that takes hits, a Button and a recorder.
     SceneObject& MakeButton(const std::string& name, SceneObject& parent, Vector2 position, Vector2 size = {400, 200}) {
         SceneObject& object = MakeWidget(name, parent, {0.5f, 0.5f}, size, position);
@@ -84,6 +86,7 @@ protected:
         return object;
     }
 
+protected:
     void ClickAndRelease(Vector2 point) {
         Script().Click(point);
         StepFrames(2);
@@ -241,6 +244,97 @@ TEST_F(EventSystemTest, AHandlerThatThrowsIsLoggedWithItsObject) {
     EXPECT_TRUE(Logged("Faulty"));
     EXPECT_TRUE(Logged("click failed", engine::LogLevel::Error));
     EXPECT_EQ(Clicks(), (std::vector<std::string>{"Faulty"})) << "the other handler still gets the click";
+}
+
+// ---- Submit
+
+// The menu: a default Play button and a Shop button beside it. Each case puts something
+// over it (or changes it), then presses Enter.
+TEST_F(EventSystemTest, EnterClicksTheDefaultButtonOfThePanelOnTop) {
+    struct Case {
+        const char* name;
+        void (*arrange)(EventSystemTest& test, SceneObject& play, SceneObject& canvas);
+        std::vector<std::string> clicked;
+    };
+    const Case cases[] = {
+        {"the menu's default button", [](EventSystemTest&, SceneObject&, SceneObject&) {}, {"Play"}},
+        {"no default button: nothing",
+         [](EventSystemTest&, SceneObject& play, SceneObject&) { play.GetComponent<engine::Button>()->SetDefault(false); }, {}},
+        {"a pop-up's default button over the menu's",
+         [](EventSystemTest& test, SceneObject&, SceneObject& canvas) {
+             SceneObject& popUp = MakeWidget("PopUp", canvas, {0.5f, 0.5f}, {1080, 1920});
+             popUp.AddComponent<engine::Image>();  // the blocking background
+             test.MakeButton("Ok", popUp, {0, 400}).GetComponent<engine::Button>()->SetDefault(true);
+         },
+         {"Ok"}},
+        {"a modal pop-up without a default button covers the menu's",
+         [](EventSystemTest& test, SceneObject&, SceneObject& canvas) {
+             SceneObject& popUp = MakeWidget("PopUp", canvas, {0.5f, 0.5f}, {1080, 1920});
+             popUp.AddComponent<engine::Image>();
+             test.MakeButton("Close", popUp, {0, 400});
+         },
+         {}},
+        {"the topmost of two uncovered default buttons",
+         [](EventSystemTest& test, SceneObject&, SceneObject& canvas) {
+             test.MakeButton("Banner", canvas, {0, 800}).GetComponent<engine::Button>()->SetDefault(true);
+         },
+         {"Banner"}},
+        {"a non-interactable default button over another is passed over",
+         [](EventSystemTest& test, SceneObject&, SceneObject& canvas) {
+             auto* upper = test.MakeButton("Continue", canvas, {0, 800}).GetComponent<engine::Button>();
+             upper->SetDefault(true);
+             upper->SetInteractable(false);
+         },
+         {"Play"}},
+        {"an inactive default button is passed over",
+         [](EventSystemTest& test, SceneObject&, SceneObject& canvas) {
+             SceneObject& upper = test.MakeButton("Continue", canvas, {0, 800});
+             upper.GetComponent<engine::Button>()->SetDefault(true);
+             upper.SetActive(false);
+         },
+         {"Play"}},
+        {"a panel whose canvas group takes no interaction",
+         [](EventSystemTest&, SceneObject& play, SceneObject&) { play.AddComponent<engine::CanvasGroup>().SetInteractable(false); }, {}},
+        {"a faded-out panel that lets pointers through",
+         [](EventSystemTest&, SceneObject& play, SceneObject&) { play.AddComponent<engine::CanvasGroup>().SetBlocksRaycasts(false); }, {}},
+        {"a default button on a canvas of a higher sorting order",
+         [](EventSystemTest& test, SceneObject&, SceneObject&) {
+             SceneObject& overlay = MakeCanvas("Overlay", 0.0f, 5);
+             test.MakeButton("Loading", overlay, {0, -800}).GetComponent<engine::Button>()->SetDefault(true);
+         },
+         {"Loading"}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        RestartEngine();
+        Clicks().clear();
+        canvas = &MakeCanvas();
+        SceneObject& play = MakeButton("Play", *canvas, {-250, 0});
+        play.GetComponent<engine::Button>()->SetDefault(true);
+        MakeButton("Shop", *canvas, {250, 0});
+        c.arrange(*this, play, *canvas);
+        Script().KeyPress(engine::Key::Enter);
+        StepFrames(2);
+        std::vector<std::string> recorded;
+        for (const std::string& click : Clicks())
+            if (click.find('.') == std::string::npos) recorded.push_back(click);
+        EXPECT_EQ(recorded, c.clicked);
+    }
+}
+
+TEST_F(EventSystemTest, SubmitWorksWhileTimeStandsStillAndTheDefaultComesFromContent) {
+    SceneObject& object = MakeButton("Resume", *canvas, {0, 0});
+    auto& button = *object.GetComponent<engine::Button>();
+    IdReader reader;
+    engine::JsonValue json = engine::JsonValue::MakeObject();
+    json.Set("isDefault", engine::JsonValue(true));
+    engine::FieldsOf<engine::Button>().Read(json, button, reader);
+    ASSERT_TRUE(button.IsDefault());
+
+    engine::Time::SetTimeScale(0.0f);  // a paused run
+    Script().KeyDown(engine::Key::Enter);
+    StepFrames(3);  // held down: one click, on the frame it went down
+    EXPECT_EQ(Clicks(), (std::vector<std::string>{"Resume.Clicked", "Resume"}));
 }
 
 }  // namespace
