@@ -47,6 +47,10 @@ std::optional<int> ParseCommandLine(int argc, char** argv, Options& options) {
     cli.add_option("--screenshot", options.screenshot, "Save the last frame as a PNG file (with --frames)")
         ->type_name("FILE")
         ->needs(frames);
+    cli.add_option("--scene", options.scene,
+                   "Start in this scene of the build (Main, Tutorial) instead of the first; the loader's singletons are "
+                   "made all the same")
+        ->type_name("NAME");
     cli.add_option("--script", options.script,
                    "Play scripted input from FILE, one event a line: FRAME click NAME, FRAME tap X Y, FRAME drag DX, "
                    "FRAME key NAME down|up; # starts a comment")

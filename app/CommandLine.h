@@ -21,6 +21,7 @@ struct Options {
     std::string dataFolder;          // empty: the desktop's default (see engine::DataFolder)
     std::string screenshot;          // a PNG of the last frame of a --frames run, if given
     std::string script;              // a file of scripted input (app/InputScript.h), if given
+    std::string scene;               // the scene of the build to start in, if not the first
 };
 
 // The installed content beside the program (<prefix>/share/tube-runner next to

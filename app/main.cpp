@@ -10,11 +10,9 @@
 #include <vector>
 
 #include "app/CommandLine.h"
+#include "app/GameSetup.h"
 #include "app/InputScript.h"
-#include "platform/ads/AdsModule.h"
-#include "platform/ads/TestAdNetwork.h"
 #include "platform/app/Application.h"
-#include "platform/audio/AudioModule.h"
 #include "platform/app/BuildSettings.h"
 #include "platform/app/DataFolder.h"
 #include "platform/core/Errors.h"
@@ -22,17 +20,11 @@
 #include "platform/core/Random.h"
 #include "platform/loop/Engine.h"
 #include "platform/loop/HeadlessBackend.h"
-#include "platform/physics/PhysicsModule.h"
-#include "platform/remote_config/RemoteConfig.h"
 #include "platform/loop/WindowBackend.h"
 #include "platform/loop/WindowPlacement.h"
-#include "platform/render/RenderModule.h"
 #include "platform/render/ScreenCapture.h"
 #include "platform/resources/Resources.h"
-#include "platform/scene/Scene.h"
-#include "platform/scene/SceneFile.h"
 #include "platform/storage/StoredSettings.h"
-#include "platform/ui/UiModule.h"
 
 namespace {
 
@@ -96,21 +88,6 @@ std::unique_ptr<engine::Backend> MakeBackend(const app::Options& options) {
     return std::make_unique<engine::WindowBackend>(WindowSettings(options));
 }
 
-// The scenes of the build list; the game starts in the first one. A scene file with a
-// mistake stops the game here (ContentError) before anything of it runs.
-void LoadFirstScene() {
-    auto source = std::make_shared<engine::FileSceneSource>(engine::Resources::ContentFolder());
-    engine::Scenes::SetSource(source);
-    engine::Scenes::LoadNow(source->NameAt(0));
-}
-
-// The shipped ad SDK is the local test ad network. Its settings are read here, so that a
-// mistake in ads.json stops the game (ContentError) before anything runs.
-void InstallAdNetwork(engine::Engine& engine) {
-    auto& network = dynamic_cast<engine::ads::TestAdNetwork&>(engine::InstallAds(engine));
-    network.SetSettings(engine::ads::TestAdSettings::ForContentFolder(engine::Resources::ContentFolder()));
-}
-
 // The scripted input of --script goes to whichever backend runs the game.
 void QueueScript(const std::vector<app::ScriptEvent>& script, engine::Backend& backend) {
     if (script.empty()) return;
@@ -142,18 +119,16 @@ int RunGame(const app::Options& options, const std::vector<app::ScriptEvent>& sc
     engine::Log::Info("Content from {0}", engine::Resources::ContentFolder().string());
     QueueScript(script, *backend);
     engine::Engine engine(std::move(backend));
-    engine::UiModule& ui = engine::InstallUi(engine);
-    engine::RenderModule& rendering = engine::InstallRendering(engine);
-    engine::InstallRemoteConfig(engine);
-    engine::InstallPhysics(engine);
-    engine::InstallAudio(engine, options.headless);
-    InstallAdNetwork(engine);
+    app::GameModules modules = app::InstallGameModules(engine, options.headless);
     if (auto* shown = dynamic_cast<engine::WindowBackend*>(&engine.GetBackend())) {
-        ui.SetImGuiOverlay(true);
-        engine::Log::Info("Drawing with {0} ({1} video{2})", rendering.Description(), shown->VideoDriver(),
+        modules.ui.SetImGuiOverlay(true);
+        engine::Log::Info("Drawing with {0} ({1} video{2})", modules.rendering.Description(), shown->VideoDriver(),
                           shown->Vsync() ? ", vsync" : "");
     }
-    LoadFirstScene();
+    if (auto problem = app::LoadFirstScene(options.scene)) {
+        std::fprintf(stderr, "tube-runner: %s\n", problem->c_str());
+        return 2;
+    }
     std::vector<app::ScriptEvent> captures = app::CapturesOf(script);
     if (!options.screenshot.empty() && options.frames > 0)
         captures.push_back({options.frames - 1, app::ScriptEvent::Kind::Capture, options.screenshot});

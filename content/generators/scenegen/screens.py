@@ -18,7 +18,7 @@ def coin_counter(parent, name, anchor, pos, width=330, minimum_bound=2):
     pill = ui.widget(parent, name, anchor, (width, 110), pos)
     ui.image(pill, "pill", WHITE, border=ui.PILL_BORDER, raycast=False)
     ui.icon(pill, "CoinIcon", "icon_coin_small", 84, (-width / 2 + 62, 0))
-    value = ui.widget(pill, "Count", size=(width - 120, 100), pos=(44, 2))
+    value = ui.widget(pill, "CoinCount", size=(width - 120, 100), pos=(44, 2))
     ui.text(value, "0", 58, GOLD, align=3)
     value.add("SystemCoinsText", _minBoundToAnimate=minimum_bound, _animTime=0.6)
     return pill
@@ -169,7 +169,7 @@ class MainScreens:
         root, self.continue_wait, card = ui.panel(self.canvas, "ContinueWait", "ContinueWaitPanel", animation="pop",
                                                   backdrop=colour(ui.INK, 0.35))
         ui.label(card, "GetReady", "GET READY", (0.5, 0.5), (900, 120), (0, 260), FONT_TITLE, CYAN)
-        _, count = ui.label(card, "Count", "1", (0.5, 0.5), (600, 360), (0, 20), 320, WHITE)
+        _, count = ui.label(card, "Countdown", "1", (0.5, 0.5), (600, 360), (0, 20), 320, WHITE)
         self.continue_wait.set(_text=ref(count))
 
     # ---- skin shop
@@ -186,7 +186,7 @@ class MainScreens:
         ui.rect(content, (0.5, 0.5), (960, 1000), (0, 80))
         content.add("GridLayoutGroup", padding={"left": 30, "right": 30, "top": 0, "bottom": 0}, cellSize=[270, 320],
                     spacing=[20, 40], startCorner=0, startAxis=0, childAlignment=1, constraint=1, constraintCount=3)
-        ui.label(card, "Hint", "Tap a skin to roll with it. Locked skins cost coins.", (0.5, 0.5), (940, 130),
+        ui.label(card, "ShopHint", "Tap a skin to roll with it. Locked skins cost coins.", (0.5, 0.5), (940, 130),
                  (0, -520), FONT_SMALL, MUTED, wrap=True)
         self.privacy_button = ui.button(card, "PrivacyButton", "Privacy policy", [(self.shop, "OnClickPrivacy")],
                                         anchor=(0.5, 0), pos=(0, BANNER_CLEARANCE + 40), size=(520, 110), face="button",

@@ -1,0 +1,29 @@
+#pragma once
+// The game as the program sets it up, shared with the end-to-end tests so that they run
+// exactly what players run: the engine's modules, the test ad network with the content
+// folder's settings, and the build's scenes.
+
+#include <optional>
+#include <string>
+
+#include "platform/loop/Engine.h"
+#include "platform/render/RenderModule.h"
+#include "platform/ui/UiModule.h"
+
+namespace app {
+
+struct GameModules {
+    engine::UiModule& ui;
+    engine::RenderModule& rendering;
+};
+
+// Installs UI, rendering, the remote configuration, physics, audio (silent: no device)
+// and the test ad network with content/ads.json (a ContentError when that file is bad).
+GameModules InstallGameModules(engine::Engine& engine, bool silent);
+
+// Reads the content folder's build list and loads its first scene now. With `startScene`
+// (a scene of the build other than the first) the loader opens that one instead of
+// "Main". Returns what is wrong with `startScene`, for the user, or nothing.
+std::optional<std::string> LoadFirstScene(const std::string& startScene = "");
+
+}  // namespace app
