@@ -37,11 +37,11 @@ void GameTest::TearDown() {
     GameLoader::SetSceneToOpen("Main");
 }
 
-void GameTest::StartGame(bool window, engine::Vector2Int size) {
+void GameTest::StartGame(bool window, engine::Vector2Int size, bool waitForMenu) {
     _window = window;
     _size = size;
     Launch();
-    if (!_engine) return;  // skipped
+    if (!_engine || !waitForMenu) return;
     ASSERT_TRUE(RunUntil(OnMenu, 10.0)) << "the menu never came up";
 }
 
@@ -122,11 +122,16 @@ void GameTest::PressKey(engine::Key key) {
 }
 
 engine::SceneObject* GameTest::Find(std::string_view name) {
+    engine::SceneObject* inactive = nullptr;
     for (engine::Scene* scene : engine::Scenes::AllWithPersistent())
         for (engine::SceneObject* root : scene->Roots())
-            for (engine::Transform* transform : root->GetComponentsInChildren<engine::Transform>(true))
-                if (transform->Owner().Name() == name && !transform->Owner().IsBeingDestroyed()) return &transform->Owner();
-    return nullptr;
+            for (engine::Transform* transform : root->GetComponentsInChildren<engine::Transform>(true)) {
+                engine::SceneObject& object = transform->Owner();
+                if (object.Name() != name || object.IsBeingDestroyed()) continue;
+                if (object.ActiveInHierarchy()) return &object;
+                if (!inactive) inactive = &object;
+            }
+    return inactive;
 }
 
 bool GameTest::Shown(std::string_view name) {

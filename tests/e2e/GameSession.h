@@ -38,8 +38,11 @@ protected:
     void TearDown() override;
 
     // Starts the program: headless, or in an offscreen window (skipped where no OpenGL
-    // context can be made). Runs until the menu is up and the loading screen has gone.
-    void StartGame(bool window = false, engine::Vector2Int size = {540, 960});
+    // context can be made). Runs until the menu is up and the loading screen has gone,
+    // unless told not to wait.
+    void StartGame(bool window = false, engine::Vector2Int size = {540, 960}, bool waitForMenu = true);
+    // Whether the game runs (a window test that could not make a window is skipped).
+    bool Running() const { return _engine != nullptr; }
     // Ends the program (the store closed) and starts it again on the same data folder.
     void RestartProgram();
     void StopGame();
@@ -59,7 +62,8 @@ protected:
     void ClickAt(engine::Vector2 screenPoint);
     void PressKey(engine::Key key);
 
-    // The first object of that name in the loaded scenes, active or not; null if none.
+    // The first active object of that name in the loaded scenes, else the first inactive
+    // one; null if there is none.
     static engine::SceneObject* Find(std::string_view name);
     // Whether the object of that name exists and is active in its hierarchy.
     static bool Shown(std::string_view name);

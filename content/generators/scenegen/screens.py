@@ -85,7 +85,7 @@ class MainScreens:
         ui.image(shade, None, ui.BACKDROP)
         box = ui.widget(paused, "Box", size=(820, 900), pos=(0, 40))
         ui.image(box, "panel", WHITE, border=ui.PANEL_BORDER)
-        ui.label(box, "Title", "PAUSED", (0.5, 1), (700, 120), (0, -120), FONT_TITLE)
+        ui.label(box, "PausedTitle", "PAUSED", (0.5, 1), (700, 120), (0, -120), FONT_TITLE)
         resume = (self.pause_button, "OnPointerClick")
         self.resume_button = ui.button(box, "ResumeButton", "RESUME", [resume], pos=(0, 130), size=(620, 170),
                                        icon_name="icon_play", is_default=True)[0]
@@ -106,7 +106,7 @@ class MainScreens:
         self.menu_object = root
         # The upper stack hangs from the centre, so that taller screens add room at the edges.
         ui.icon(card, "Logo", "logo", 400, (0, 560))
-        ui.label(card, "Title", "TUBE RUNNER", size=(1000, 150), pos=(0, 300), font=124)
+        ui.label(card, "MenuTitle", "TUBE RUNNER", size=(1000, 150), pos=(0, 300), font=124)
         ui.label(card, "Tagline", "Roll. Dodge. Collect.", size=(1000, 70), pos=(0, 210), font=FONT_SMALL, color=CYAN)
         _, best = ui.label(card, "BestScore", "BEST 0", size=(900, 100), pos=(0, 95), font=FONT_HEADING, color=GOLD)
         self.menu.set(_bestScoreTxt=ref(best), _bestScorePrefix="BEST  ")
@@ -141,7 +141,7 @@ class MainScreens:
     def build_game_over(self):
         root, self.game_over, card = ui.panel(self.canvas, "GameOver", "GameOverPanel", card_size=(920, 1240),
                                               card_pos=(0, 80))
-        ui.label(card, "Title", "GAME OVER", (0.5, 1), (800, 130), (0, -130), FONT_TITLE, DANGER)
+        ui.label(card, "GameOverTitle", "GAME OVER", (0.5, 1), (800, 130), (0, -130), FONT_TITLE, DANGER)
         ui.label(card, "ScoreCaption", "SCORE", (0.5, 1), (600, 60), (0, -250), FONT_SMALL, MUTED)
         _, score = ui.label(card, "GameOverScore", "0", (0.5, 1), (700, 200), (0, -370), 190)
         _, best = ui.label(card, "Best", "BEST - 0", (0.5, 1), (700, 90), (0, -520), 64, GOLD)
@@ -177,7 +177,7 @@ class MainScreens:
     def build_shop(self):
         root, self.shop, card = ui.panel(self.canvas, "Shop", "SkinSelectionPanel", animation="rise",
                                          backdrop=colour(ui.INK, 0.94))
-        ui.label(card, "Title", "SKINS", (0.5, 1), (700, 130), (0, -130), FONT_TITLE)
+        ui.label(card, "ShopTitle", "SKINS", (0.5, 1), (700, 130), (0, -130), FONT_TITLE)
         ui.round_button(card, "BackButton", "icon_close", [(self.shop, "Exit")], anchor=(0, 1), size=130,
                         pos=(105, -130), tint=DANGER)
         coin_counter(card, "Coins", (1, 1), (-60 - 165, -130))
@@ -215,7 +215,7 @@ class MainScreens:
         root, self.not_enough, card = ui.panel(self.canvas, "NotEnoughCoins", "DontHaveEnoughCoinsPopUp",
                                                card_size=(860, 700))
         ui.icon(card, "Coin", "icon_coin_small", 150, (0, -130), anchor=(0.5, 1))
-        ui.label(card, "Title", "NOT ENOUGH COINS", (0.5, 1), (800, 100), (0, -270), FONT_HEADING, GOLD)
+        ui.label(card, "NotEnoughCoinsTitle", "NOT ENOUGH COINS", (0.5, 1), (800, 100), (0, -270), FONT_HEADING, GOLD)
         ui.label(card, "Body", "Collect coins in the tube to unlock this skin.", (0.5, 0.5), (720, 150), (0, -10),
                  FONT_BODY, WHITE, wrap=True)
         ui.button(card, "OkButton", "OK", [(self.not_enough, "OnClickOk")], anchor=(0.5, 0), pos=(0, 130),
@@ -226,7 +226,7 @@ class MainScreens:
     def build_settings(self):
         root, self.settings, card = ui.panel(self.canvas, "Settings", "SettingPanel", card_size=(860, 1080),
                                              card_pos=(0, 60))
-        ui.label(card, "Title", "SETTINGS", (0.5, 1), (700, 120), (0, -120), FONT_TITLE)
+        ui.label(card, "SettingsTitle", "SETTINGS", (0.5, 1), (700, 120), (0, -120), FONT_TITLE)
         ui.close_button(card, self.settings)
         for i, (name, component, field, sprites, caption) in enumerate([
                 ("MusicButton", "Tavrin.Audio.AddOns.MusicButton", "_musicEnableAndDisableSprites",
@@ -253,7 +253,7 @@ class MainScreens:
         root, self.daily, card = ui.panel(self.canvas, "DailyReward", "Tavrin.DailyRewards.Sample.DailyRewardPanel",
                                           card_size=(860, 980), card_pos=(0, 60))
         ui.close_button(card, self.daily)
-        ui.label(card, "Title", "DAILY GIFT", (0.5, 1), (700, 120), (0, -120), FONT_TITLE, GOLD)
+        ui.label(card, "DailyRewardTitle", "DAILY GIFT", (0.5, 1), (700, 120), (0, -120), FONT_TITLE, GOLD)
         ui.icon(card, "Gift", "icon_gift", 240, (0, -330), anchor=(0.5, 1))
         amount = ui.widget(card, "Amount", (0.5, 0.5), (600, 160), (0, -60))
         ui.icon(amount, "Coin", "icon_coin_small", 120, (-150, 0))
@@ -267,7 +267,7 @@ class MainScreens:
 
     def build_quit(self):
         root, self.quit, card = ui.panel(self.canvas, "QuitPopUp", "PopUpPanel", card_size=(860, 620))
-        ui.label(card, "Title", "QUIT THE GAME?", (0.5, 1), (780, 120), (0, -130), FONT_HEADING)
+        ui.label(card, "QuitTitle", "QUIT THE GAME?", (0.5, 1), (780, 120), (0, -130), FONT_HEADING)
         ui.label(card, "Body", "Your coins and skins are saved.", (0.5, 0.5), (760, 80), (0, 20), FONT_SMALL, MUTED)
         ui.button(card, "YesButton", "QUIT", [(self.quit, "OnClickedButton")], anchor=(0.5, 0), pos=(-190, 130),
                   size=(340, 150), face="button_orange")
@@ -290,12 +290,12 @@ def build_shared(scene):
     glow = ui.widget(card, "Glow", size=(900, 900), pos=(0, 180))
     ui.image(glow, "textures/coin_glow", colour("#8c6cff", 0.55), raycast=False)
     ui.icon(card, "Logo", "logo", 480, (0, 180))
-    ui.label(card, "Title", "TUBE RUNNER", (0.5, 0.5), (1000, 140), (0, -160), 110)
+    ui.label(card, "LoadingTitle", "TUBE RUNNER", (0.5, 0.5), (1000, 140), (0, -160), 110)
     ui.label(card, "Loading", "LOADING", (0.5, 0.5), (800, 80), (0, -290), FONT_SMALL, CYAN)
 
     rating_root, rating, rcard = ui.panel(root, "RatingPopUp", "Tavrin.Store.RatingPopUp", card_size=(860, 820))
     ui.icon(rcard, "Star", "icon_star", 170, (0, -150), anchor=(0.5, 1), color=GOLD)
-    ui.label(rcard, "Title", "ENJOYING THE RIDE?", (0.5, 1), (800, 100), (0, -310), FONT_HEADING)
+    ui.label(rcard, "RatingTitle", "ENJOYING THE RIDE?", (0.5, 1), (800, 100), (0, -310), FONT_HEADING)
     ui.label(rcard, "Body", "A rating in the store helps the game find new players.", (0.5, 0.5), (720, 150), (0, -20),
              FONT_BODY, MUTED, wrap=True)
     ui.button(rcard, "RateButton", "RATE", [(rating, "OnClickRate")], anchor=(0.5, 0), pos=(190, 130), size=(340, 150),
@@ -305,7 +305,7 @@ def build_shared(scene):
 
     update_root, update, ucard = ui.panel(root, "UpdatePanel", "UpdatePanel", card_size=(860, 760))
     ui.close_button(ucard, update)
-    ui.label(ucard, "Title", "UPDATE AVAILABLE", (0.5, 1), (780, 110), (0, -150), FONT_HEADING, CYAN)
+    ui.label(ucard, "UpdateTitle", "UPDATE AVAILABLE", (0.5, 1), (780, 110), (0, -150), FONT_HEADING, CYAN)
     ui.label(ucard, "Body", "A new version of Tube Runner is in the store.", (0.5, 0.5), (720, 150), (0, 20), FONT_BODY,
              WHITE, wrap=True)
     ui.button(ucard, "UpdateButton", "UPDATE", [(update, "OnClickUpdate")], anchor=(0.5, 0), pos=(0, 130),
