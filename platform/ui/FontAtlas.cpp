@@ -12,14 +12,21 @@ namespace engine {
 namespace {
 
 constexpr float WidgetFontSize = 128.0f;
-const char* const SystemFont = "/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf";
+const char* const SystemFonts = "/usr/share/fonts/truetype/dejavu/";
 
-std::filesystem::path FindFontFile() {
+std::filesystem::path FindFontFile(const char* name) {
     std::error_code error;
-    std::filesystem::path shipped = Resources::ContentFolder() / "fonts" / "DejaVuSans.ttf";
+    std::filesystem::path shipped = Resources::ContentFolder() / "fonts" / name;
     if (std::filesystem::exists(shipped, error)) return shipped;
-    if (std::filesystem::exists(SystemFont, error)) return SystemFont;
+    std::filesystem::path system = std::filesystem::path(SystemFonts) / name;
+    if (std::filesystem::exists(system, error)) return system;
     return {};
+}
+
+// The bold face is for titles and buttons: printable ASCII keeps the atlas small.
+const ImWchar* BoldGlyphRanges() {
+    static const ImWchar ranges[] = {0x0020, 0x007E, 0};
+    return ranges;
 }
 
 // Latin-1, and the few symbols that the game's texts use: dashes and quotation marks,
@@ -38,7 +45,8 @@ FontAtlas& FontAtlas::Get() {
 }
 
 FontAtlas::FontAtlas() : _atlas(std::make_unique<ImFontAtlas>()) {
-    _source = FindFontFile();
+    _source = FindFontFile("DejaVuSans.ttf");
+    const std::filesystem::path boldSource = FindFontFile("DejaVuSans-Bold.ttf");
     _atlas->TexDesiredWidth = 2048;
     // Large glyphs are drawn scaled down far more often than up, so oversampling buys
     // nothing but atlas space.
@@ -50,11 +58,14 @@ FontAtlas::FontAtlas() : _atlas(std::make_unique<ImFontAtlas>()) {
         ImFontConfig small;
         small.OversampleH = 2;
         _overlayFont = _atlas->AddFontFromFileTTF(_source.c_str(), OverlayFontSize, &small, _atlas->GetGlyphRangesDefault());
+        if (!boldSource.empty())
+            _boldFont = _atlas->AddFontFromFileTTF(boldSource.c_str(), WidgetFontSize, &config, BoldGlyphRanges());
     }
     if (!_widgetFont || !_overlayFont) {
         Log::Error("The UI font DejaVuSans.ttf was not found (install fonts-dejavu-core); texts use a small fallback font.");
         _atlas->Clear();
         _widgetFont = _overlayFont = _atlas->AddFontDefault();
+        _boldFont = nullptr;
         _source.clear();
     }
 
@@ -73,7 +84,13 @@ FontAtlas::FontAtlas() : _atlas(std::make_unique<ImFontAtlas>()) {
     _atlas->SetTexID(_texture.get());
     _whitePixel = Vector2(_atlas->TexUvWhitePixel.x, 1.0f - _atlas->TexUvWhitePixel.y);
 
-    for (char32_t c = 0; c < 128; ++c) _ascii[c] = Convert(_widgetFont->FindGlyph(static_cast<ImWchar>(c < 32 ? '?' : c)));
+    // A missing bold face draws bold text in the regular one.
+    ImFont* bold = _boldFont ? _boldFont : _widgetFont;
+    for (char32_t c = 0; c < 128; ++c) {
+        const auto code = static_cast<ImWchar>(c < 32 ? '?' : c);
+        _ascii[c] = Convert(_widgetFont->FindGlyph(code));
+        _boldAscii[c] = Convert(bold->FindGlyph(code));
+    }
 }
 
 FontAtlas::~FontAtlas() = default;
@@ -97,8 +114,8 @@ FontAtlas::Glyph FontAtlas::Convert(const void* imguiGlyph) const {
     return converted;
 }
 
-FontAtlas::Glyph FontAtlas::Find(char32_t codepoint) const {
-    if (codepoint < 128) return _ascii[codepoint];
+FontAtlas::Glyph FontAtlas::Find(char32_t codepoint, bool bold) const {
+    if (codepoint < 128) return bold ? _boldAscii[codepoint] : _ascii[codepoint];
     ImWchar c = codepoint <= IM_UNICODE_CODEPOINT_MAX ? static_cast<ImWchar>(codepoint) : static_cast<ImWchar>('?');
     return Convert(_widgetFont->FindGlyph(c));
 }

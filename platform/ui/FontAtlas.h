@@ -1,7 +1,8 @@
 #pragma once
 // FontAtlas: the UI's font, DejaVu Sans, rasterised once per process into one texture
 // through Dear ImGui's font atlas: a large size for widget text (sharp on a 1080 x 1920
-// screen) and a small one for the debug overlay. The font file is content/fonts/
+// screen), its bold face for printable ASCII (titles, buttons) and a small size for the
+// debug overlay. The font file is content/fonts/
 // DejaVuSans.ttf, else the system's copy from fonts-dejavu-core; without either the
 // atlas falls back to ImGui's built-in font and logs an error.
 //
@@ -39,8 +40,9 @@ public:
     // The pixel size of the widget font's glyphs, and its line height at that size.
     float BakedSize() const;
     float BakedLineHeight() const;
-    // The glyph of a code point; the fallback '?' for code points the atlas lacks.
-    Glyph Find(char32_t codepoint) const;
+    // The glyph of a code point; the fallback '?' for code points the atlas lacks. Bold
+    // covers printable ASCII; other code points come from the regular face.
+    Glyph Find(char32_t codepoint, bool bold = false) const;
     Vector2 WhitePixelUv() const { return _whitePixel; }
     const std::filesystem::path& SourceFile() const { return _source; }
 
@@ -57,10 +59,12 @@ private:
     std::unique_ptr<ImFontAtlas> _atlas;
     ImFont* _widgetFont = nullptr;
     ImFont* _overlayFont = nullptr;
+    ImFont* _boldFont = nullptr;
     std::unique_ptr<Texture> _texture;
     Vector2 _whitePixel{0.0f};
     std::filesystem::path _source;
     Glyph _ascii[128];
+    Glyph _boldAscii[128];
 };
 
 }  // namespace engine

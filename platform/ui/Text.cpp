@@ -18,6 +18,7 @@ void Text::DescribeFields(FieldList<Text>& f) {
     f.Add("fontSize", &Text::_fontSize);
     f.Add("alignment", &Text::_alignment);
     f.Add("wrap", &Text::_wrap);
+    f.Add("bold", &Text::_bold);
     f.Add("lineSpacing", &Text::_lineSpacing);
 }
 
@@ -58,7 +59,7 @@ float VerticalFactor(TextAnchor anchor) { return static_cast<float>(static_cast<
 const Text::Shaped& Text::LaidOut() const {
     RectTransform* rectTransform = GetRectTransform();
     Rect rect = rectTransform ? rectTransform->GetRect() : Rect{};
-    bool current = _shaped.fontSize == _fontSize && _shaped.alignment == _alignment && _shaped.wrap == _wrap &&
+    bool current = _shaped.fontSize == _fontSize && _shaped.bold == _bold && _shaped.alignment == _alignment && _shaped.wrap == _wrap &&
                    _shaped.lineSpacing == _lineSpacing && _shaped.rectSize == rect.Size() && _shaped.rectMin == rect.Min() &&
                    _shaped.text == _text;
     if (!current) Shape(rect);
@@ -69,6 +70,7 @@ void Text::Shape(const Rect& rect) const {
     Shaped& s = _shaped;
     s.text = _text;
     s.fontSize = _fontSize;
+    s.bold = _bold;
     s.alignment = _alignment;
     s.wrap = _wrap;
     s.lineSpacing = _lineSpacing;
@@ -82,7 +84,7 @@ void Text::Shape(const Rect& rect) const {
     Decode(_text, s.codepoints);
     std::size_t n = s.codepoints.size();
     s.advances.resize(n);
-    for (std::size_t i = 0; i < n; ++i) s.advances[i] = s.codepoints[i] == '\n' ? 0.0f : font.Find(s.codepoints[i]).advance * scale;
+    for (std::size_t i = 0; i < n; ++i) s.advances[i] = s.codepoints[i] == '\n' ? 0.0f : font.Find(s.codepoints[i], _bold).advance * scale;
 
     // Lines as [begin, end) ranges of code points, greedy: break after the last space
     // that keeps the line within the width.
@@ -133,7 +135,7 @@ void Text::Shape(const Rect& rect) const {
         float pen = rect.x + (rect.width - line.width) * HorizontalFactor(_alignment);
         float lineTop = top - lineHeight * static_cast<float>(l);
         for (std::size_t k = line.begin; k < line.end; ++k) {
-            FontAtlas::Glyph glyph = font.Find(s.codepoints[k]);
+            FontAtlas::Glyph glyph = font.Find(s.codepoints[k], _bold);
             if (glyph.visible) {
                 s.quads.push_back({Vector2(pen + glyph.left * scale, lineTop + glyph.bottom * scale),
                                    Vector2(pen + glyph.right * scale, lineTop + glyph.top * scale), glyph.uvMin, glyph.uvMax});

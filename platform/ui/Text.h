@@ -1,5 +1,5 @@
 #pragma once
-// Text: a label in DejaVu Sans. `fontSize` is the height of a line in canvas units (a
+// Text: a label in DejaVu Sans (or its bold face). `fontSize` is the height of a line in canvas units (a
 // line spacing of 1 puts lines that far apart). With wrap on, lines break between words
 // to fit the rectangle's width (a word longer than the width breaks where it must);
 // with wrap off only line breaks in the text do. Text is never cut: lines beyond the
@@ -34,6 +34,9 @@ public:
     void SetAlignment(TextAnchor alignment) { _alignment = alignment; }
     bool Wrap() const { return _wrap; }
     void SetWrap(bool wrap) { _wrap = wrap; }
+    // The bold face (titles, buttons); it covers printable ASCII.
+    bool Bold() const { return _bold; }
+    void SetBold(bool bold) { _bold = bold; }
     float LineSpacing() const { return _lineSpacing; }
     void SetLineSpacing(float spacing) { _lineSpacing = spacing; }
 
@@ -56,6 +59,7 @@ private:
     struct Shaped {
         std::string text;
         int fontSize = -1;
+        bool bold = false;
         TextAnchor alignment = TextAnchor::UpperLeft;
         bool wrap = false;
         float lineSpacing = 0.0f;
@@ -75,6 +79,7 @@ private:
     int _fontSize = 40;
     TextAnchor _alignment = TextAnchor::UpperLeft;
     bool _wrap = true;
+    bool _bold = false;
     float _lineSpacing = 1.0f;
     mutable Shaped _shaped;  // the layout cache
 };

@@ -113,14 +113,15 @@ class MainScreens:
         games, _ = ui.label(card, "GamesPlayed", "GAMES PLAYED 0", size=(900, 64), pos=(0, 20), font=FONT_SMALL - 2,
                             color=MUTED)
         games.add("GameCountText", _prefix="GAMES PLAYED  ")
-        self.play_button = ui.button(card, "PlayButton", "PLAY", [(self.menu, "OnClickPlay")], pos=(0, -150),
+        self.play_button = ui.button(card, "PlayButton", "PLAY", [(self.menu, "OnClickPlay")], pos=(0, -180),
                                      size=(640, 200), font=96, icon_name="icon_play", is_default=True)[0]
         coin_counter(card, "Coins", (0, 1), (60 + 165, -100))
         self.menu_card = card
 
     def wire_menu(self):
         card = self.menu_card
-        row_y = -440
+        # The row sits below the ball, which rolls into view between it and the play button.
+        row_y = -590
         ui.round_button(card, "ShopButton", "icon_shop", [(self.menu, "OnClickSkin")], pos=(-330, row_y), tint=MAGENTA,
                         caption="SKINS")
         ui.round_button(card, "SettingsButton", "icon_settings", [(self.settings, "OnClickSettings")], pos=(-110, row_y),
@@ -183,11 +184,11 @@ class MainScreens:
         coin_counter(card, "Coins", (1, 1), (-60 - 165, -130))
 
         content = card.child("Content")
-        ui.rect(content, (0.5, 0.5), (960, 1000), (0, 80))
+        ui.rect(content, (0.5, 0.5), (960, 760), (0, 230))
         content.add("GridLayoutGroup", padding={"left": 30, "right": 30, "top": 0, "bottom": 0}, cellSize=[270, 320],
                     spacing=[20, 40], startCorner=0, startAxis=0, childAlignment=1, constraint=1, constraintCount=3)
         ui.label(card, "ShopHint", "Tap a skin to roll with it. Locked skins cost coins.", (0.5, 0.5), (940, 130),
-                 (0, -520), FONT_SMALL, MUTED, wrap=True)
+                 (0, -260), FONT_SMALL, MUTED, wrap=True)
         self.privacy_button = ui.button(card, "PrivacyButton", "Privacy policy", [(self.shop, "OnClickPrivacy")],
                                         anchor=(0.5, 0), pos=(0, BANNER_CLEARANCE + 40), size=(520, 110), face="button",
                                         tint=colour("#6a5aa8"), font=FONT_SMALL)[0]
@@ -202,8 +203,8 @@ class MainScreens:
         locked = ui.widget(tile, "Locked", size=(270, 320))
         ui.image(locked, None, colour(ui.INK, 0.55), raycast=False)
         ui.icon(locked, "Lock", "icon_lock", 110, (0, 50))
-        ui.icon(locked, "PriceCoin", "icon_coin_small", 58, (-60, -100))
-        _, price = ui.label(locked, "Price", "0", (0.5, 0.5), (160, 70), (25, -100), 50, GOLD, align=3)
+        ui.icon(locked, "PriceCoin", "icon_coin_small", 54, (-72, -100))
+        _, price = ui.label(locked, "Price", "0", (0.5, 0.5), (150, 70), (42, -100), 50, GOLD, align=3)
         tile_ui = tile.add("SkinTileUI", _selectedEffectGO=ref(selected), _lockedEffectGO=ref(locked),
                            _priceTxt=ref(price), _img=ref(icon_image))
         tile.add("Button", interactable=True, targetImage=ref(tile.find("Image")),

@@ -85,15 +85,19 @@ def image(obj, sprite_name=None, color=WHITE, border=None, raycast=True, border_
     return obj.add("Image", **values)
 
 
-def text(obj, value, size=FONT_BODY, color=WHITE, align=4, wrap=False, raycast=False):
-    """A label; `align` is the text anchor (0 upper left ... 4 middle centre ... 8 lower right)."""
-    return obj.add("Text", text=value, fontSize=size, color=color, alignment=align, wrap=wrap, raycastTarget=raycast)
+def text(obj, value, size=FONT_BODY, color=WHITE, align=4, wrap=False, raycast=False, bold=None):
+    """A label; `align` is the text anchor (0 upper left ... 4 middle centre ... 8 lower
+    right). Large texts (headings, numbers, captions of buttons) are bold unless told."""
+    if bold is None:
+        bold = size >= FONT_BUTTON
+    return obj.add("Text", text=value, fontSize=size, color=color, alignment=align, wrap=wrap, raycastTarget=raycast,
+                   bold=bold)
 
 
 def label(parent, name, value, anchor=(0.5, 0.5), size=(800, 100), pos=(0, 0), font=FONT_BODY, color=WHITE,
-          align=4, wrap=False, pivot=(0.5, 0.5)):
+          align=4, wrap=False, pivot=(0.5, 0.5), bold=None):
     obj = widget(parent, name, anchor, size, pos, pivot)
-    return obj, text(obj, value, font, color, align, wrap)
+    return obj, text(obj, value, font, color, align, wrap, bold=bold)
 
 
 def icon(parent, name, sprite_name, size=96, pos=(0, 0), anchor=(0.5, 0.5), color=WHITE):
@@ -124,7 +128,7 @@ def button(parent, name, caption=None, on_click=(), anchor=(0.5, 0.5), size=(600
     if caption:
         offset = 0 if not icon_name else (side + 30) / 2
         label(obj, "Caption", caption, size=(size[0] - 40 - (offset * 2 if icon_name else 0), size[1]), pos=(offset, 6),
-              font=font, color=caption_color)
+              font=font, color=caption_color, bold=True)
     fields = {"interactable": True, "targetImage": ref(target), "onClick": bindings(*on_click)}
     if is_default and DEFAULT_BUTTONS:
         fields["isDefault"] = True
