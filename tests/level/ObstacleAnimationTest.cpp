@@ -120,6 +120,24 @@ TEST_F(ObstacleAnimationTest, TheScaleAnimationCompletesOneFrameAfterArriving) {
     EXPECT_EQ(completed, 1);
 }
 
+TEST_F(ObstacleAnimationTest, AScaleAnimationThatPlaysOnEnablePopsOnceTheObstacleHasGrown) {
+    auto& player = Player({0, 0, -40});
+    auto& obstacle = SceneObject::Create("Obstacle");
+    obstacle.SetActive(false);
+    obstacle.GetTransform().SetLocalScale(Vector3(0.5f));
+    obstacle.AddComponent<WakeUp>();
+    SetFields(obstacle.AddComponent<WakeUpAnimation>(),
+              R"({"_startScale": [1.5, 1.5, 1.5], "_endScale": [1, 1, 1], "_speed": 4, "_playOnEnable": true})");
+    obstacle.SetActive(true);
+    StepFrames(3, 0.1);
+    EXPECT_EQ(obstacle.GetTransform().LocalScale(), Vector3(0.5f)) << "the pop waits for the wake-up";
+    player.GetTransform().SetPosition({0, 0, -10});
+    StepFrames(5, 0.1);  // grown to full size; the pop starts as the animation is switched on
+    EXPECT_NEAR(obstacle.GetTransform().LocalScale().x, 1.5f - 0.5f * 0.4f, 1e-5f);
+    StepFrames(3, 0.1);
+    EXPECT_EQ(obstacle.GetTransform().LocalScale(), Vector3(1.0f));
+}
+
 TEST_F(ObstacleAnimationTest, NothingMovesWhileTimeStandsStill) {
     Player({0, 0, -10});
     auto& obstacle = Obstacle({0, 0, 0});

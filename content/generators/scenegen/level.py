@@ -53,10 +53,16 @@ def _obstacle_root(group, name, position, rotation, sleeping_scale=SLEEPING_SCAL
     obj = group.child(name, layer=OBSTACLE_LAYER, position=position, rotation=rotation,
                       scale=[sleeping_scale] * 3)
     obj.add("WakeUp", _wakeUpDistance=WAKE_UP_DISTANCE, _disableScriptsUntilWakeUp=True)
+    _pop(obj)
     if spin:
         obj.add("RotateAnimator", _speed=spin)
     obj.add("CurvePositioner")
     return obj
+
+
+def _pop(obj):
+    """Once grown, an obstacle pops: a quick overshoot back to its size, that says it is live."""
+    obj.add("WakeUpAnimation", _startScale=[1.18, 1.18, 1.18], _endScale=[1, 1, 1], _speed=5.0, _playOnEnable=True)
 
 
 def _sprite(obj, sprite_path, scale=1.0, name="Sprite", position=None, rotation=None, order=0):
@@ -107,6 +113,7 @@ def spinner(group, arms, speed, z=0.0, inner=0.9, phase=0.0):
     degrees per second (negative: clockwise)."""
     obj = group.child("Spinner", position=[0, 0, z], scale=[0.15, 0.15, 0.15])
     obj.add("WakeUp", _wakeUpDistance=WAKE_UP_DISTANCE, _disableScriptsUntilWakeUp=True)
+    _pop(obj)
     obj.add("RotateAnimator", _speed=speed)
     obj.add("CurvePositioner")
     length = TUBE_RADIUS - inner
