@@ -77,7 +77,9 @@ void TestAdViews::EnsureBuilt() {
 
 void TestAdViews::Build() {
     SceneObject& canvas = SceneObject::CreateWith<RectTransform>(CanvasName);
-    canvas.AddComponent<CanvasScaler>();
+    // The whole reference area stays on screen at any shape, as a phone's ads keep their
+    // size in points: on a wide window the banner stays a strip at the bottom.
+    canvas.AddComponent<CanvasScaler>().SetMatchMode(ScreenMatchMode::Expand);
     canvas.AddComponent<Canvas>().SetSortingOrder(SortingOrder);
     Scenes::KeepAcrossScenes(canvas);
     _canvas = canvas;

@@ -12,7 +12,7 @@ Tuning of the run, and why:
     from anywhere in a second; a drag of 19 pixels a frame (on a 540-pixel screen) is a
     full-rate turn.
   - A counted hit makes the ball immune for 0.6 s, so one group never costs two lives.
-  - The camera keeps 11.5 to 20 units of width in view at the ball's depth, which shows
+  - The camera keeps 11.5 to 24 units of width in view at the ball's depth, which shows
     the whole ring of the tube on a phone's portrait screen and on a desktop's
     landscape window."""
 
@@ -31,7 +31,7 @@ def _camera(scene, player, distance=CAMERA_DISTANCE):
                backgroundColor="#07030f", depth=0)
     camera.add("AudioSource", volume=1.0, loop=False, playOnAwake=False)
     camera.add("CameraFollower", _offset=distance, _target=ref(player), _lerbSpeed=5.0,
-               _minAndMaxWidthAtTarget=[11.5, 20.0], Active=True)
+               _minAndMaxWidthAtTarget=[11.5, 24.0], Active=True)
     return camera
 
 
