@@ -19,33 +19,24 @@ BUTTONS = {  # top of the face, bottom of the face, the lip below it
 }
 
 
-def button(name):
-    """A raised, glossy pill-cornered button, 512 x 160 with room for its shadow; the
-    neutral one is light grey so that a tint colours it."""
-    top, bottom, lip = (hex_colour(v) for v in BUTTONS[name])
-    c = Canvas(512, 160)
-    cx, cy, hw, hh, r = 256.0, 70.0, 244.0, 60.0, 56.0
-    depth = 9.0
-
-    def face(x, y):
-        return box(x, y, cx, cy, hw, hh, r)
-
-    def lip_shape(x, y):
-        return box(x, y, cx, cy + depth, hw, hh, r)
-
-    c.over(lambda x, y: SHADOW + (0.45 * soft_coverage(box(x, y, cx, cy + depth + 7.0, hw - 4.0, hh, r), 7.0),))
-    c.over(lambda x, y: lip + (coverage(lip_shape(x, y)),))
+def _raised(c, colours, shape, top, height, depth, blur, gloss_shape, gloss):
+    """Draws a raised, glossy face onto `c`: its soft shadow, the lip below it and the
+    face, with a gloss over its upper half. `shape(x, y, drop, inset)` is the face's
+    distance field moved down by `drop` and narrowed by `inset`; the face spans `height`
+    from `top` down."""
+    face_top, face_bottom, lip = (hex_colour(v) for v in colours)
+    c.over(lambda x, y: SHADOW + (0.45 * soft_coverage(shape(x, y, depth + blur, 4.0), blur),))
+    c.over(lambda x, y: lip + (coverage(shape(x, y, depth, 0.0)),))
 
     def shader(x, y):
-        d = face(x, y)
+        d = shape(x, y, 0.0, 0.0)
         a = coverage(d)
         if a <= 0.0:
             return None
-        t = clamp((y - (cy - hh)) / (2.0 * hh))
-        col = lerp(top, bottom, t)
+        t = clamp((y - top) / height)
+        col = lerp(face_top, face_bottom, t)
         # Gloss over the upper half, fading toward its lower edge.
-        gloss = 0.38 * (1.0 - smoothstep(0.05, 0.5, t)) * coverage(box(x, y, cx, cy - hh * 0.45, hw - 14.0, hh * 0.45, r - 14.0) + 2.0)
-        col = lerp(col, WHITE, gloss)
+        col = lerp(col, WHITE, gloss * (1.0 - smoothstep(0.05, 0.5, t)) * coverage(gloss_shape(x, y) + 2.0))
         # A light inner edge on top, a darker one at the bottom.
         edge = 1.0 - smoothstep(1.0, 4.0, -d)
         col = lerp(col, WHITE if t < 0.5 else lip, 0.45 * edge * abs(1.0 - 2.0 * t))
@@ -55,31 +46,21 @@ def button(name):
     return c
 
 
+def button(name):
+    """A raised, glossy pill-cornered button, 512 x 160 with room for its shadow; the
+    neutral one is light grey so that a tint colours it."""
+    cx, cy, hw, hh, r = 256.0, 70.0, 244.0, 60.0, 56.0
+    return _raised(Canvas(512, 160), BUTTONS[name], lambda x, y, drop, inset: box(x, y, cx, cy + drop, hw - inset, hh, r),
+                   cy - hh, 2.0 * hh, 9.0, 7.0,
+                   lambda x, y: box(x, y, cx, cy - hh * 0.45, hw - 14.0, hh * 0.45, r - 14.0), 0.38)
+
+
 def button_round():
     """A raised, glossy round button, 256 x 256 with room for its shadow, light grey so
     that a tint colours it; for icon buttons."""
-    top, bottom, lip = (hex_colour(v) for v in BUTTONS["button"])
-    c = Canvas(256, 256)
     cx, cy, r = 128.0, 118.0, 104.0
-    depth = 12.0
-    c.over(lambda x, y: SHADOW + (0.45 * soft_coverage(circle(x, y, cx, cy + depth + 8.0, r - 4.0), 8.0),))
-    c.over(lambda x, y: lip + (coverage(circle(x, y, cx, cy + depth, r)),))
-
-    def shader(x, y):
-        d = circle(x, y, cx, cy, r)
-        a = coverage(d)
-        if a <= 0.0:
-            return None
-        t = clamp((y - (cy - r)) / (2.0 * r))
-        col = lerp(top, bottom, t)
-        gloss = 0.42 * (1.0 - smoothstep(0.05, 0.5, t)) * coverage(circle(x, y, cx, cy - r * 0.38, r * 0.62) + 2.0)
-        col = lerp(col, WHITE, gloss)
-        edge = 1.0 - smoothstep(1.0, 4.0, -d)
-        col = lerp(col, WHITE if t < 0.5 else lip, 0.45 * edge * abs(1.0 - 2.0 * t))
-        return col + (a,)
-
-    c.over(shader)
-    return c
+    return _raised(Canvas(256, 256), BUTTONS["button"], lambda x, y, drop, inset: circle(x, y, cx, cy + drop, r - inset),
+                   cy - r, 2.0 * r, 12.0, 8.0, lambda x, y: circle(x, y, cx, cy - r * 0.38, r * 0.62), 0.42)
 
 
 def pill():
