@@ -5,7 +5,7 @@
 // with wrap off only line breaks in the text do. Text is never cut: lines beyond the
 // rectangle are drawn anyway. The alignment places the block of lines in the rectangle.
 //
-// The glyphs are laid out once per change of text, size, alignment, wrap or rectangle
+// The glyphs are laid out once per change of text, size, face, alignment, wrap or rectangle
 // and kept; a frame that changes none of them lays out nothing and allocates nothing.
 
 #include <string>

@@ -6,7 +6,9 @@
 #include <gmock/gmock.h>
 
 #include "audio/AudioSettings.h"
+#include "economy/DailyRewardManager.h"
 #include "economy/ResourceManager.h"
+#include "platform/app/Application.h"
 #include "level/PointsFeedback.h"
 #include "platform/ads/TestAdViews.h"
 #include "platform/audio/AudioSource.h"
@@ -173,6 +175,7 @@ TEST_F(GameFlowTest, TheSoundSwitchesAreKeptWhenTheProgramStartsAgain) {
     Click("SettingsButton");
     ASSERT_TRUE(RunUntil([] { return Shown("Settings"); }, 1.0));
     Step(20);
+    EXPECT_EQ(TextOf("Version"), "Version " + engine::Application::Version());
     Click("MusicButton");
     Click("SoundButton");
     EXPECT_FALSE(Tavrin::Audio::AudioSettings::IsEnable(1));
@@ -189,6 +192,24 @@ TEST_F(GameFlowTest, TheSoundSwitchesAreKeptWhenTheProgramStartsAgain) {
     Click("MusicButton");
     EXPECT_TRUE(Tavrin::Audio::AudioSettings::IsEnable(1));
     EXPECT_TRUE(Find("Music")->GetComponent<engine::AudioSource>()->IsPlaying());
+}
+
+TEST_F(GameFlowTest, ADailyGiftWaitsForANewPlayerAndIsCollectedOnce) {
+    StartGame();
+    ASSERT_TRUE(Shown("GiftButton")) << "a new player has a gift waiting";
+    const int amount = Tavrin::DailyRewards::DailyRewardManager::PendingRewardValue();
+    ASSERT_GT(amount, 0);
+    Click("GiftButton");
+    ASSERT_TRUE(RunUntil([] { return Settled("DailyReward"); }, 1.0));
+    EXPECT_EQ(TextOf("GiftCoins"), std::to_string(amount));
+    Click("CollectButton");
+    EXPECT_EQ(Coins(), amount);
+    EXPECT_TRUE(RunUntil([] { return !Shown("DailyReward") && !Shown("GiftButton"); }, 2.0));
+
+    RestartProgram();
+    EXPECT_EQ(Coins(), amount);
+    StepSeconds(1.5);
+    EXPECT_FALSE(Shown("GiftButton")) << "the next gift waits a day";
 }
 
 TEST_F(GameFlowTest, TheQuitPopUpAsksFirstAndTheBackKeyOpensIt) {

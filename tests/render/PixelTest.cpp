@@ -162,6 +162,23 @@ TEST_F(PixelTest, TheCurvedWorldShaderShiftsFarVerticesByTheSquareOfTheirDistanc
     EXPECT_EQ(Pixel(*bent, Width / 2, Height / 2), (Rgba{0, 0, 0, 255}));
 }
 
+TEST_F(PixelTest, TheCurvedWorldFadesIntoItsFogWithDistance) {
+    MakeCamera({0, 0, 0});
+    engine::Material& curved = Colored(Green, "Unlit/CurvedWorld");
+    curved.SetVector("_FogColor", {0, 0, 1, 1});
+    curved.SetVector("_FogRange", {10, 30, 0, 0});
+    struct Case {
+        float distance;
+        Rgba seen;
+    };
+    for (Case c : {Case{5, {0, 255, 0, 255}}, Case{20, {0, 128, 128, 255}}, Case{40, {0, 0, 255, 255}}}) {
+        auto& quad = AddQuad("Quad", {0, 0, c.distance}, curved, c.distance);
+        auto frame = Frame();
+        EXPECT_TRUE(Near(Pixel(*frame, Width / 2, Height / 2), c.seen, 2)) << c.distance << " ahead";
+        engine::DestroyImmediate(quad.Owner());
+    }
+}
+
 TEST_F(PixelTest, AParticleBurstDrawsSoftDotsFacingTheCamera) {
     auto& camera = MakeCamera({0, 0, -10});
     camera.GetTransform().SetEulerAngles({0, 30, 0});

@@ -258,7 +258,7 @@ class MainScreens:
         ui.icon(card, "Gift", "icon_gift", 240, (0, -330), anchor=(0.5, 1))
         amount = ui.widget(card, "Amount", (0.5, 0.5), (600, 160), (0, -60))
         ui.icon(amount, "Coin", "icon_coin_small", 120, (-150, 0))
-        _, coins = ui.label(amount, "Coins", "0", (0.5, 0.5), (360, 160), (90, 4), 130, GOLD, align=3)
+        _, coins = ui.label(amount, "GiftCoins", "0", (0.5, 0.5), (360, 160), (90, 4), 130, GOLD, align=3)
         ui.label(card, "Body", "Come back every day for more coins.", (0.5, 0.5), (760, 80), (0, -180), FONT_SMALL, MUTED)
         collect = ui.button(card, "CollectButton", "COLLECT", [], anchor=(0.5, 0), pos=(0, 150), size=(560, 170),
                             is_default=True)[1]

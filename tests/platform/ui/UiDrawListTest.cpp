@@ -240,4 +240,53 @@ TEST_F(UiDrawListTest, AFilledImageCutsItsSpriteInsteadOfSqueezingIt) {
     EXPECT_EQ(Drawn().FindDrawnBy("Bar", UiDrawKind::Image)->vertexCount, 0);
 }
 
+TEST_F(UiDrawListTest, ASlicedImageKeepsItsCornersAndStretchesOnlyItsMiddle) {
+    // A 100 x 100 sprite with 20-pixel edges, drawn at the canvas's scale of 1 (1080 wide).
+    Backend().SetScreenSize({1080, 1920});
+    auto texture = std::make_unique<engine::Texture>(100, 100);
+    engine::Sprite sprite(engine::Ref<engine::Texture>(texture.get()), engine::PixelRect{0, 0, 100, 100}, {0.5f, 0.5f});
+    auto& canvas = MakeCanvas();
+    struct Case {
+        Vector2 size;
+        float edge;  // the corner's width on screen
+    };
+    for (Case c : {Case{{600, 300}, 20.0f}, Case{{30, 30}, 15.0f}}) {
+        auto& panel = MakeWidget("Panel", canvas, {0.5f, 0.5f}, c.size);
+        auto& image = panel.AddComponent<engine::Image>();
+        image.SetSprite(engine::Ref<engine::Sprite>(&sprite));
+        image.SetType(engine::ImageType::Sliced);
+        image.SetBorder({20, 20, 20, 20});
+        Step();
+        const engine::UiDrawItem* item = Drawn().FindDrawnBy("Panel", UiDrawKind::Image);
+        ASSERT_NE(item, nullptr);
+        std::vector<engine::UiVertex> vertices = Drawn().VerticesOf(*item);
+        ASSERT_EQ(vertices.size(), 16u) << "a 4 x 4 grid of corners";
+        // The second column: the corners' edge, at the same place in the texture whatever the size.
+        const float left = 540.0f - c.size.x / 2.0f;
+        EXPECT_FLOAT_EQ(vertices[1].position.x - left, c.edge) << c.size.x;
+        EXPECT_FLOAT_EQ(vertices[1].uv.x, 0.2f);
+        EXPECT_FLOAT_EQ(vertices[3].position.x - left, c.size.x);
+        EXPECT_FLOAT_EQ(vertices[3].uv.x, 1.0f);
+        engine::DestroyImmediate(panel);
+    }
+}
+
+TEST_F(UiDrawListTest, BoldTextIsSetInTheBoldFaceAndTakesMoreRoom) {
+    const engine::FontAtlas& font = engine::FontAtlas::Get();
+    if (font.SourceFile().empty()) GTEST_SKIP() << "DejaVu Sans is not installed here";
+    EXPECT_GT(font.Find('W', true).advance, font.Find('W').advance);
+    EXPECT_EQ(font.Find(U'\u2190', true).advance, font.Find(U'\u2190').advance) << "beyond ASCII bold is the regular face";
+    auto& canvas = MakeCanvas();
+    auto& title = MakeWidget("Title", canvas, {0.5f, 0.5f}, {900, 200});
+    auto& text = title.AddComponent<engine::Text>();
+    text.SetText("TUBE RUNNER");
+    text.SetFontSize(100);
+    text.SetWrap(false);
+    Step();
+    float regular = text.TextSize().x;
+    text.SetBold(true);
+    Step();
+    EXPECT_GT(text.TextSize().x, regular * 1.05f) << "a change of face lays the text out again";
+}
+
 }  // namespace
