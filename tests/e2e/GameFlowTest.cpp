@@ -176,11 +176,14 @@ TEST_F(GameFlowTest, TheSoundSwitchesAreKeptWhenTheProgramStartsAgain) {
     ASSERT_TRUE(RunUntil([] { return Shown("Settings"); }, 1.0));
     Step(20);
     EXPECT_EQ(TextOf("Version"), "Version " + engine::Application::Version());
+    auto* rolling = Ball().Owner().GetComponent<engine::AudioSource>();
+    EXPECT_TRUE(rolling->IsPlaying()) << "the ball's own sound plays while sounds are on";
     Click("MusicButton");
     Click("SoundButton");
     EXPECT_FALSE(Tavrin::Audio::AudioSettings::IsEnable(1));
     EXPECT_FALSE(Tavrin::Audio::AudioSettings::IsEnable(0));
     EXPECT_FALSE(Find("Music")->GetComponent<engine::AudioSource>()->IsPlaying());
+    EXPECT_FALSE(rolling->IsPlaying());
 
     RestartProgram();
     EXPECT_FALSE(Tavrin::Audio::AudioSettings::IsEnable(1));

@@ -80,6 +80,8 @@ def main_scene():
     s = screens.MainScreens(canvas)
 
     player = _player(scene, s.hearts, None, "materials/Tube")
+    # The ball's own rolling sound follows the sound switch as soon as it is flipped.
+    s.sound_button.set(onClick=ui.bindings((player.find("Player"), "PlaySound")))
     creator, die_effect = _level(scene, player, templates, level.build_tiles)
     player.find("Player").set(_dieEffect=ref(die_effect.find("ParticleSystem")))
     _camera(scene, player)

@@ -235,8 +235,10 @@ class MainScreens:
                 ("SoundButton", "Tavrin.Audio.AddOns.SoundButton", "_soundEnableAndDisableSprites",
                  ("icon_sound_on", "icon_sound_off"), "SOUND")]):
             x = -170 + 340 * i
-            obj, _, _ = ui.round_button(card, name, sprites[0], [], pos=(x, 170), size=200,
-                                        tint=MAGENTA if i == 0 else CYAN, caption=caption)
+            obj, switch, _ = ui.round_button(card, name, sprites[0], [], pos=(x, 170), size=200,
+                                             tint=MAGENTA if i == 0 else CYAN, caption=caption)
+            if i == 1:
+                self.sound_button = switch
             values = {field: [ui.sprite(sprites[0]), ui.sprite(sprites[1])]}
             values["_musicValue" if i == 0 else "_soundEffectEnable"] = value_field("MUSIC" if i == 0 else "SOUND_EFFECT")
             obj.add(component, **values)
