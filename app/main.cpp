@@ -92,7 +92,8 @@ void InstallAdNetwork(engine::Engine& engine) {
 }
 
 int RunGame(const app::Options& options, std::unique_ptr<engine::Backend> backend) {
-    engine::Engine engine(std::move(backend));
+    auto running = std::make_unique<engine::Engine>(std::move(backend));
+    engine::Engine& engine = *running;
     engine::UiModule& ui = engine::InstallUi(engine);
     engine::RenderModule& rendering = engine::InstallRendering(engine);
     engine::InstallRemoteConfig(engine);
@@ -105,7 +106,7 @@ int RunGame(const app::Options& options, std::unique_ptr<engine::Backend> backen
                           shown->Vsync() ? ", vsync" : "");
     }
     LoadFirstScene();
-    if (options.frames < 0) return engine.Run();
+    if (options.frames < 0) return engine::Engine::RunToEnd(std::move(running));
     if (options.screenshot.empty() || options.frames == 0) {
         engine.RunFrames(options.frames);
         return 0;

@@ -3,7 +3,8 @@
 #include <fmt/format.h>
 
 #include <cctype>
-#include <charconv>
+#include <locale>
+#include <sstream>
 
 #include "platform/core/Errors.h"
 
@@ -39,11 +40,13 @@ double ReadVersionNumber(std::string_view text) {
         number.remove_prefix(1);
     }
     if (!IsPlainDecimal(number)) throw engine::FormatError("\"" + std::string(text) + "\" is not a decimal number");
-    // from_chars reads the C locale's form, never the user's, which is what makes '.' the
-    // separator everywhere.
+    // Read in the classic locale, never the user's, which is what makes '.' the separator
+    // everywhere. A number too large for a double fails the read.
     double value = 0.0;
-    auto [end, error] = std::from_chars(number.data(), number.data() + number.size(), value);
-    if (error != std::errc() || end != number.data() + number.size())
+    std::istringstream in{std::string(number)};
+    in.imbue(std::locale::classic());
+    in >> value;
+    if (in.fail() || in.peek() != std::char_traits<char>::eof())
         throw engine::FormatError("\"" + std::string(text) + "\" is not a decimal number");
     return negative ? -value : value;
 }
