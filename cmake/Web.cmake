@@ -29,8 +29,10 @@ target_link_options(tube-runner PRIVATE ${web_link_options}
   -sENVIRONMENT=web -sEXPORTED_RUNTIME_METHODS=FS,ccall,UTF8ToString
   "SHELL:--preload-file ${CMAKE_SOURCE_DIR}/content@/content"
   "SHELL:--exclude-file ${CMAKE_SOURCE_DIR}/content/generators"
-  "SHELL:--preload-file ${web_font}@/content/fonts/DejaVuSans.ttf")
-set_property(TARGET tube-runner APPEND PROPERTY LINK_DEPENDS ${web_content} ${web_font})
+  "SHELL:--preload-file ${web_font}@/content/fonts/DejaVuSans.ttf"
+  "SHELL:--pre-js ${CMAKE_SOURCE_DIR}/platform/storage/WebStorage.js")
+set_property(TARGET tube-runner APPEND PROPERTY LINK_DEPENDS ${web_content} ${web_font}
+  "${CMAKE_SOURCE_DIR}/platform/storage/WebStorage.js")
 
 # ---- Engine tests under node
 # Tests that need a second process (fork) or a full disk (setrlimit) have no form here.

@@ -8,6 +8,11 @@ Module['preRun'] = [].concat(Module['preRun'] || [], function mountDataFolder() 
     persistent: false,
     saving: false,
     again: false,
+    waiting: [],
+    // Resolves once no copy to the browser's storage is running or due.
+    saved: function () {
+      return storage.saving ? new Promise(function (resolve) { storage.waiting.push(resolve); }) : Promise.resolve();
+    },
     save: function () {
       if (!storage.persistent) return;
       if (storage.saving) {
@@ -22,6 +27,7 @@ Module['preRun'] = [].concat(Module['preRun'] || [], function mountDataFolder() 
           FS.syncfs(false, saved);
         } else {
           storage.saving = false;
+          storage.waiting.splice(0).forEach(function (resolve) { resolve(); });
         }
       });
     },
