@@ -25,7 +25,7 @@ set_target_properties(tube-runner PROPERTIES SUFFIX ".js")
 file(GLOB_RECURSE web_content CONFIGURE_DEPENDS "${CMAKE_SOURCE_DIR}/content/*")
 list(FILTER web_content EXCLUDE REGEX "/content/generators/")
 set(web_font /usr/share/fonts/truetype/dejavu/DejaVuSans.ttf)
-target_link_options(tube-runner PRIVATE ${web_link_options}
+target_link_options(tube-runner PRIVATE ${web_link_options} -O2
   -sENVIRONMENT=web -sEXPORTED_RUNTIME_METHODS=FS,ccall,UTF8ToString
   "SHELL:--preload-file ${CMAKE_SOURCE_DIR}/content@/content"
   "SHELL:--exclude-file ${CMAKE_SOURCE_DIR}/content/generators"
@@ -51,4 +51,6 @@ target_include_directories(web_engine_tests PRIVATE "${CMAKE_SOURCE_DIR}")
 target_compile_definitions(web_engine_tests PRIVATE
   TEST_CONTENT_DIR="/content" TEST_FIXTURES_DIR="/fixtures" TUBE_RUNNER_BINARY="")
 target_link_libraries(web_engine_tests PRIVATE platform GTest::gtest_main GTest::gmock project_warnings)
-target_link_options(web_engine_tests PRIVATE ${web_link_options} -sENVIRONMENT=node -sEXIT_RUNTIME=1)
+# Optimised a little only: they run for a second, and a shorter build matters more.
+set_source_files_properties(${web_test_sources} ${web_test_support} PROPERTIES COMPILE_OPTIONS -O1)
+target_link_options(web_engine_tests PRIVATE ${web_link_options} -O1 -sENVIRONMENT=node -sEXIT_RUNTIME=1)
