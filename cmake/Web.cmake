@@ -1,8 +1,9 @@
 # The browser build's programs (see scripts/build-web):
 #   tube-runner        the page's program: tube-runner.js, .wasm and .data (the content
 #                      folder and the UI font, preloaded into /content)
-#   web_engine_tests   a few engine tests (frame order, routines, the store, JSON), run
-#                      under node to catch what differs in WebAssembly
+#   web_engine_tests   a few engine tests (frame order, lifecycle, routines, time, the
+#                      store, JSON), run under node (tests/web/run) to catch what differs
+#                      in WebAssembly
 
 # Warnings that only this toolchain gives for sound code: its libc++ 13 has the coroutine
 # types only as std::experimental (platform/time/Coroutine.h), which clang 14 accepts with
@@ -35,7 +36,8 @@ set_property(TARGET tube-runner APPEND PROPERTY LINK_DEPENDS ${web_content} ${we
   "${CMAKE_SOURCE_DIR}/platform/storage/WebStorage.js")
 
 # ---- Engine tests under node
-# Tests that need a second process (fork) or a full disk (setrlimit) have no form here.
+# The few store tests that need a second process or a full disk are left out when they run
+# (tests/web/run).
 set(web_test_sources
   tests/platform/FrameOrderTest.cpp
   tests/platform/RoutineTest.cpp
