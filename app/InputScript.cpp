@@ -1,7 +1,11 @@
 #include "app/InputScript.h"
 
 #include <algorithm>
+#include <cctype>
+#include <cerrno>
 #include <charconv>
+#include <cmath>
+#include <cstdlib>
 #include <fstream>
 #include <sstream>
 
@@ -20,11 +24,20 @@ std::vector<std::string> Words(const std::string& line) {
     return words;
 }
 
-template <class Number>
-bool Read(const std::string& word, Number& value) {
+bool Read(const std::string& word, int& value) {
     const char* end = word.data() + word.size();
     auto [last, error] = std::from_chars(word.data(), end, value);
     return error == std::errc() && last == end;
+}
+
+// Pixels: strtof, as the browser's library has no from_chars for floats; the classic
+// number form only (a locale's decimal comma is not read).
+bool Read(const std::string& word, float& value) {
+    if (word.empty() || std::isspace(static_cast<unsigned char>(word.front()))) return false;
+    char* end = nullptr;
+    errno = 0;
+    value = std::strtof(word.c_str(), &end);
+    return errno == 0 && end == word.c_str() + word.size() && std::isfinite(value);
 }
 
 ScriptEvent ParseLine(const std::vector<std::string>& words, const std::string& where) {

@@ -97,7 +97,7 @@ void QueueScript(const std::vector<app::ScriptEvent>& script, engine::Backend& b
         app::QueueInputScript(script, window->ScreenSize(), window->Script());
 }
 
-// Runs `frames` frames (-1: until the game quits), saving each capture at the end of its
+// Runs `frames` frames (-1: up to the last capture), saving each capture at the end of its
 // frame.
 void RunCapturing(engine::Engine& engine, int frames, std::vector<app::ScriptEvent> captures) {
     std::stable_sort(captures.begin(), captures.end(),
@@ -110,15 +110,16 @@ void RunCapturing(engine::Engine& engine, int frames, std::vector<app::ScriptEve
         if (engine.QuitRequested()) return;
         engine::ScreenCapture::CaptureScreenshot(capture.objectName);
     }
-    if (frames < 0) engine.Run();
-    else engine.RunFrames(frames - done);
+    if (frames >= 0) engine.RunFrames(frames - done);
 }
 
 int RunGame(const app::Options& options, const std::vector<app::ScriptEvent>& script,
             std::unique_ptr<engine::Backend> backend) {
     engine::Log::Info("Content from {0}", engine::Resources::ContentFolder().string());
     QueueScript(script, *backend);
-    engine::Engine engine(std::move(backend));
+    // On the heap: in the browser the page's frames run the engine after main has returned.
+    auto running = std::make_unique<engine::Engine>(std::move(backend));
+    engine::Engine& engine = *running;
     app::GameModules modules = app::InstallGameModules(engine, options.headless);
     if (auto* shown = dynamic_cast<engine::WindowBackend*>(&engine.GetBackend())) {
         modules.ui.SetImGuiOverlay(true);
@@ -133,6 +134,7 @@ int RunGame(const app::Options& options, const std::vector<app::ScriptEvent>& sc
     if (!options.screenshot.empty() && options.frames > 0)
         captures.push_back({options.frames - 1, app::ScriptEvent::Kind::Capture, options.screenshot});
     RunCapturing(engine, options.frames, captures);
+    if (options.frames < 0) return engine::Engine::RunToEnd(std::move(running));
     return 0;
 }
 

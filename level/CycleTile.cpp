@@ -26,6 +26,13 @@ void CycleTile::SetStartPointLocalPosition(engine::Vector3 position) { _startPoi
 engine::Vector3 CycleTile::EndPointLocalPosition() const { return _endPoint->LocalPosition(); }
 void CycleTile::SetEndPointLocalPosition(engine::Vector3 position) { _endPoint->SetLocalPosition(position); }
 
+std::vector<float> CycleTile::GetAnglesForScore(int score) const {
+    std::vector<float> angles;
+    for (const ScoreAndAngle& entry : _scoreAngles)
+        if (entry.WithIn(score)) angles.push_back(entry.angle);
+    return angles;
+}
+
 void CycleTile::OnCreate() { PlaceCoin(); }
 
 void CycleTile::PlaceCoin() {

@@ -3,7 +3,6 @@
 // length; on creation it may place one coin at one of its coin spots; and it tells the
 // score-based selector at which angles about the tube axis it may appear for a score.
 
-#include <ranges>
 #include <vector>
 
 #include "level/ICycleTile.h"
@@ -52,12 +51,8 @@ public:
     engine::Vector3 EndPointLocalPosition() const;
     void SetEndPointLocalPosition(engine::Vector3 position);
 
-    // The angles of every entry whose range holds `score`, in list order. The sequence is
-    // lazy: the score is fixed now, the list is filtered each time the sequence is walked.
-    auto GetAnglesForScore(int score) const {
-        return _scoreAngles | std::views::filter([score](const ScoreAndAngle& entry) { return entry.WithIn(score); }) |
-               std::views::transform([](const ScoreAndAngle& entry) { return entry.angle; });
-    }
+    // The angles of every entry whose range holds `score`, in list order.
+    std::vector<float> GetAnglesForScore(int score) const;
 
 protected:
     void OnCreate() override;

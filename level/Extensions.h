@@ -3,7 +3,6 @@
 // layer number for a named layer.
 
 #include <iterator>
-#include <ranges>
 #include <string_view>
 #include <vector>
 
@@ -13,10 +12,9 @@
 class Extensions {
 public:
     // A uniformly random element of a non-empty sequence (copied into a list first).
-    // Takes lazy views as well (which cannot be walked when const).
     template <class Sequence>
     static auto GetRandom(Sequence&& sequence) {
-        using T = std::decay_t<decltype(*std::ranges::begin(sequence))>;
+        using T = std::decay_t<decltype(*std::begin(sequence))>;
         std::vector<T> list;
         for (auto&& item : sequence) list.push_back(item);
         return list[static_cast<std::size_t>(engine::Random::Range(0, static_cast<int>(list.size())))];

@@ -1,7 +1,5 @@
 #include "level/ScoreBasedLevelCreatorTemplateSelector.h"
 
-#include <ranges>
-
 #include "level/Extensions.h"
 #include "platform/core/Log.h"
 #include "platform/scene/TypeRegistry.h"
@@ -20,8 +18,8 @@ ICycleTile* ScoreBasedLevelCreatorTemplateSelector::GetSelectedTemplate() {
     for (const auto& ref : _templates) {
         CycleTile* tile = ref.Get();
         if (!tile) continue;
-        auto angles = tile->GetAnglesForScore(score);
-        if (std::ranges::empty(angles)) continue;
+        const std::vector<float> angles = tile->GetAnglesForScore(score);
+        if (angles.empty()) continue;
         const float angle = Extensions::GetRandom(angles);
         engine::Vector3 euler = tile->GetTransform().LocalEulerAngles();
         tile->GetTransform().SetLocalEulerAngles({euler.x, euler.y, angle});

@@ -1,9 +1,13 @@
 #include "platform/app/Application.h"
 
+#ifdef __EMSCRIPTEN__
+#include "platform/app/WebServices.h"
+#else
 #include <fcntl.h>
 #include <spawn.h>
 #include <sys/wait.h>
 #include <unistd.h>
+#endif
 
 #include <cctype>
 #include <cerrno>
@@ -45,6 +49,7 @@ bool HasOpenableScheme(std::string_view url) {
     return true;
 }
 
+#ifndef __EMSCRIPTEN__
 // Starts the desktop's opener with the address as its one argument (no shell is
 // involved), and reaps it in the background so that no zombie is left behind.
 bool StartOpener(const std::string& url) {
@@ -66,11 +71,17 @@ bool StartOpener(const std::string& url) {
     }).detach();
     return true;
 }
+#endif
 
 }  // namespace
 
 void Application::Quit() {
+#ifdef __EMSCRIPTEN__
+    // A page has no process to end; it goes back to the menu.
+    if (Engine::Exists()) WebServices::ReturnToMenu();
+#else
     if (Engine::Exists()) Engine::Current().RequestQuit();
+#endif
 }
 
 bool Application::OpenUrl(const std::string& url) {
@@ -82,7 +93,12 @@ bool Application::OpenUrl(const std::string& url) {
         State().openedUrls.push_back(url);
         return true;
     }
+#ifdef __EMSCRIPTEN__
+    WebServices::OpenInNewTab(url);
+    return true;
+#else
     return StartOpener(url);
+#endif
 }
 
 const std::vector<std::string>& Application::OpenedUrls() { return State().openedUrls; }
@@ -97,6 +113,8 @@ RuntimePlatform Application::Platform() {
     return RuntimePlatform::OSXPlayer;
 #elif defined(_WIN32)
     return RuntimePlatform::WindowsPlayer;
+#elif defined(__EMSCRIPTEN__)
+    return RuntimePlatform::WebGLPlayer;
 #else
     return RuntimePlatform::LinuxPlayer;
 #endif

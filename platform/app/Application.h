@@ -8,13 +8,14 @@
 
 namespace engine {
 
-enum class RuntimePlatform { LinuxPlayer, WindowsPlayer, OSXPlayer, Android, IPhonePlayer };
+enum class RuntimePlatform { LinuxPlayer, WindowsPlayer, OSXPlayer, Android, IPhonePlayer, WebGLPlayer };
 
 class Application {
 public:
-    // Ends the frame loop after the current frame.
+    // Ends the frame loop after the current frame (in the browser: returns to the menu,
+    // see platform/app/WebServices.h).
     static void Quit();
-    // Hands `url` to the desktop's opener (no shell involved). Only http, https and market
+    // Hands `url` to the desktop's opener (no shell involved; in the browser: a new tab). Only http, https and market
     // addresses are opened; any other address is refused with a warning. Returns whether
     // the address was handed on. In headless runs addresses are recorded, not opened.
     static bool OpenUrl(const std::string& url);

@@ -63,6 +63,10 @@ public:
     void RunFrames(int count);
     // Runs until a quit is requested; returns the process exit code.
     int Run();
+    // Runs `engine` until a quit is requested and then ends it; returns the exit code. In
+    // the browser the page's animation frames run it instead (platform/loop/WebMainLoop.h):
+    // this hands the engine over and returns to the browser, never to the caller.
+    static int RunToEnd(std::unique_ptr<Engine> engine);
 
     void RequestQuit() { _quitRequested = true; }
     bool QuitRequested() const { return _quitRequested; }

@@ -47,7 +47,11 @@ int ButtonOf(Uint8 button) {
 struct ContextKind {
     int profile, major, minor;
 };
+#ifdef __EMSCRIPTEN__
+constexpr ContextKind ContextKinds[] = {{SDL_GL_CONTEXT_PROFILE_ES, 3, 0}};  // WebGL 2
+#else
 constexpr ContextKind ContextKinds[] = {{SDL_GL_CONTEXT_PROFILE_CORE, 3, 3}, {SDL_GL_CONTEXT_PROFILE_ES, 3, 0}};
+#endif
 
 // How long a window must keep its size and place before they are stored, in milliseconds:
 // dragging an edge sends a stream of changes, of which only the last one matters.
@@ -138,8 +142,12 @@ bool WindowBackend::Open(const Settings& settings, std::string& problem) {
         _window->window = window;
         _window->context = context;
         _driver = SDL_GetCurrentVideoDriver();
+#ifdef __EMSCRIPTEN__
+        _vsync = true;  // the browser's animation frames pace the page (platform/loop/WebMainLoop.h)
+#else
         _vsync = settings.vsync && SDL_GL_SetSwapInterval(1) == 0;
         if (!_vsync) SDL_GL_SetSwapInterval(0);
+#endif
         return true;
     }
     SDL_QuitSubSystem(SDL_INIT_VIDEO);
@@ -170,6 +178,9 @@ double WindowBackend::NextFrameTime() {
 
 void WindowBackend::Present() {
     SDL_GL_SwapWindow(_window->window);
+#ifdef __EMSCRIPTEN__
+    return;  // a page never waits: the browser calls the next frame when it is due
+#endif
     int target = Application::TargetFrameRate();
     if (target <= 0 || _fixedFrameTime > 0.0) {
         _nextDeadline = 0;

@@ -1,6 +1,10 @@
 #include "platform/remote_config/RemoteConfig.h"
 
+#ifdef __EMSCRIPTEN__
+#include "platform/remote_config/WebDownload.h"
+#else
 #include <curl/curl.h>
+#endif
 
 #include <vector>
 #include <functional>
@@ -46,6 +50,30 @@ int& Generation() {
     return generation;
 }
 
+struct FetchResult {
+    bool ok = false;
+    std::string error;
+    std::map<std::string, std::string> values;
+};
+
+// The values of a downloaded configuration, or what is wrong with it.
+FetchResult ReadConfiguration(const std::string& body, const std::string& url) {
+    FetchResult result;
+    try {
+        JsonValue json = ParseJson(body, url);
+        if (!json.IsObject()) throw ContentError(url + ": the configuration is not a JSON object");
+        for (const auto& [key, value] : json.AsObject()) {
+            if (value.IsString()) result.values[key] = value.AsString();
+            else if (!value.IsNull()) result.values[key] = PrintJson(value);  // numbers and the like as their text
+        }
+        result.ok = true;
+    } catch (const ContentError& error) {
+        result.error = error.what();
+    }
+    return result;
+}
+
+#ifndef __EMSCRIPTEN__
 struct Download {
     std::string body;
     std::size_t limit;
@@ -62,12 +90,6 @@ std::size_t Collect(char* data, std::size_t size, std::size_t count, void* user)
     download.body.append(data, bytes);
     return bytes;
 }
-
-struct FetchResult {
-    bool ok = false;
-    std::string error;
-    std::map<std::string, std::string> values;
-};
 
 // Runs on a worker thread: it touches only its arguments and curl.
 FetchResult Fetch(const std::string& url, long timeoutMs, std::size_t limit) {
@@ -102,19 +124,9 @@ FetchResult Fetch(const std::string& url, long timeoutMs, std::size_t limit) {
         result.error = message[0] ? message : curl_easy_strerror(code);
         return result;
     }
-    try {
-        JsonValue json = ParseJson(download.body, url);
-        if (!json.IsObject()) throw ContentError(url + ": the configuration is not a JSON object");
-        for (const auto& [key, value] : json.AsObject()) {
-            if (value.IsString()) result.values[key] = value.AsString();
-            else if (!value.IsNull()) result.values[key] = PrintJson(value);  // numbers and the like as their text
-        }
-        result.ok = true;
-    } catch (const ContentError& error) {
-        result.error = error.what();
-    }
-    return result;
+    return ReadConfiguration(download.body, url);
 }
+#endif
 
 }  // namespace
 
@@ -130,8 +142,10 @@ public:
 };
 
 void InstallRemoteConfig(Engine& engine) {
+#ifndef __EMSCRIPTEN__
     static const bool curlReady = curl_global_init(CURL_GLOBAL_DEFAULT) == CURLE_OK;
     if (!curlReady) Log::Error("Remote configuration: the HTTP client could not be set up; fetches will fail");
+#endif
     ++Generation();
     Queue().Take();
     RemoteConfig::DefaultInstance().Reset();
@@ -174,8 +188,7 @@ std::shared_ptr<AsyncRequest> RemoteConfig::FetchAsync(std::chrono::seconds cach
     long timeoutMs = static_cast<long>(timeout.count());
     std::size_t limit = sizeLimit;
     const int generation = Generation();
-    std::thread([request, url, timeoutMs, limit, generation] {
-        FetchResult result = Fetch(url, timeoutMs, limit);
+    auto complete = [request, url, generation](FetchResult result) {
         Queue().Post([request, url, generation, result = std::move(result)]() mutable {
             if (generation != Generation()) return;
             RemoteConfig& config = RemoteConfig::DefaultInstance();
@@ -190,7 +203,15 @@ std::shared_ptr<AsyncRequest> RemoteConfig::FetchAsync(std::chrono::seconds cach
             request->_error = std::move(result.error);
             request->_completed = true;
         });
-    }).detach();
+    };
+#ifdef __EMSCRIPTEN__
+    // The browser's fetch runs on its own and calls back on the main thread.
+    StartWebDownload(url, timeoutMs, limit, [url, complete](WebDownloadResult download) {
+        complete(download.ok ? ReadConfiguration(download.body, url) : FetchResult{false, std::move(download.error), {}});
+    });
+#else
+    std::thread([url, timeoutMs, limit, complete] { complete(Fetch(url, timeoutMs, limit)); }).detach();
+#endif
     return request;
 }
 

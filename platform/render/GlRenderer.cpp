@@ -1,6 +1,10 @@
 #include "platform/render/GlRenderer.h"
 
+#ifdef __EMSCRIPTEN__
+#include <GLES3/gl3.h>  // WebGL 2
+#else
 #include <GL/glcorearb.h>
+#endif
 #include <imgui.h>
 
 #include <glm/gtc/matrix_transform.hpp>

@@ -209,9 +209,16 @@ void AppendShortest(std::string& out, Number value) {
         out += "null";
         return;
     }
+#ifdef __EMSCRIPTEN__
+    // The browser build's standard library has no to_chars for floating point; fmt's
+    // default form is the shortest round trip as well (fixed and exponent forms switch at
+    // other lengths, which reads back the same).
+    std::string digits = fmt::format("{}", value);
+#else
     char buffer[64];
     auto result = std::to_chars(buffer, buffer + sizeof buffer, value);
     std::string_view digits(buffer, static_cast<std::size_t>(result.ptr - buffer));
+#endif
     out += digits;
     if (digits.find_first_of(".eE") == std::string_view::npos) out += ".0";
 }

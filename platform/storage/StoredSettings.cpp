@@ -4,10 +4,10 @@
 #include <sqlite3.h>
 #include <unistd.h>
 
-#include <bit>
 #include <chrono>
 #include <cmath>
 #include <cstdint>
+#include <cstring>
 #include <ctime>
 #include <limits>
 #include <map>
@@ -19,6 +19,9 @@
 #include "platform/app/DataFolder.h"
 #include "platform/core/Errors.h"
 #include "platform/core/Log.h"
+#ifdef __EMSCRIPTEN__
+#include "platform/storage/WebStorage.h"
+#endif
 
 namespace engine {
 namespace {
@@ -361,6 +364,14 @@ std::unique_ptr<SettingsFile> OpenFile(const std::filesystem::path& path) {
     return nullptr;
 }
 
+// A change is committed to the file. In the browser the file is in memory until the page
+// copies it to the browser's storage.
+void Committed() {
+#ifdef __EMSCRIPTEN__
+    WebStorage::Save();
+#endif
+}
+
 // Applies a write to the file, if there is one. A failing disk turns the store into a
 // memory-only one; the value is already in memory, so the game goes on with it.
 // `action` and `key` name what failed, for the log.
@@ -370,6 +381,7 @@ void Persist(std::string_view action, std::string_view key, Write&& write) {
     if (!store.file) return;
     try {
         write(*store.file);
+        if (store.batchDepth == 0) Committed();
     } catch (const SqliteFailure& failure) {
         store.file.reset();
         std::string what = key.empty() ? std::string(action) : fmt::format("{0} (key \"{1}\") in", action, key);
@@ -387,7 +399,7 @@ void Remember(std::string_view key) {
 bool SameValue(const Stored& a, const Stored& b) {
     if (a.index() != b.index()) return false;
     // Floats compare by their bits, so that NaN and -0 are the values they are.
-    if (auto* f = std::get_if<float>(&a)) return std::bit_cast<std::uint32_t>(*f) == std::bit_cast<std::uint32_t>(std::get<float>(b));
+    if (auto* f = std::get_if<float>(&a)) return std::memcmp(f, &std::get<float>(b), sizeof(float)) == 0;
     return a == b;
 }
 
@@ -498,6 +510,7 @@ void StoredSettings::Batch::Commit() {
     if (_done) return;
     _done = true;
     Persist("commit a batch to", {}, [](SettingsFile& file) { file.CommitBatch(); });
+    if (_level == 1 && TheStore().file) Committed();
 }
 
 }  // namespace engine

@@ -22,11 +22,12 @@
 // (`WaitUntil done(predicate); co_await done;`): a temporary awaiter's captures are
 // destroyed twice, which frees what they hold while the routine still uses it.
 
-#include <coroutine>
 #include <cstdint>
 #include <exception>
 #include <functional>
 #include <utility>
+
+#include "platform/time/Coroutine.h"
 
 namespace engine {
 
@@ -35,18 +36,23 @@ struct RoutineRunner;
 class [[nodiscard]] Routine {
 public:
     struct promise_type;
-    using Handle = std::coroutine_handle<promise_type>;
+    using Handle = coro::coroutine_handle<promise_type>;
 
     struct promise_type {
         RoutineRunner* runner = nullptr;
         Handle parent;  // the routine awaiting this one, if nested
         std::exception_ptr error;
+        bool runningInline = false;  // inside the parent's co_await (without tail calls)
 
         Routine get_return_object() { return Routine(Handle::from_promise(*this)); }
-        std::suspend_always initial_suspend() noexcept { return {}; }
+        coro::suspend_always initial_suspend() noexcept { return {}; }
         struct FinalAwaiter {
             bool await_ready() noexcept { return false; }
-            std::coroutine_handle<> await_suspend(Handle finished) noexcept;
+#if ENGINE_COROUTINE_TAIL_CALLS
+            coro::coroutine_handle<> await_suspend(Handle finished) noexcept;
+#else
+            void await_suspend(Handle finished) noexcept;
+#endif
             void await_resume() noexcept {}
         };
         FinalAwaiter final_suspend() noexcept { return {}; }
@@ -74,7 +80,11 @@ public:
     struct NestedAwaiter {
         Handle child;
         bool await_ready() const noexcept { return !child || child.done(); }
-        std::coroutine_handle<> await_suspend(Handle parent) noexcept;
+#if ENGINE_COROUTINE_TAIL_CALLS
+        coro::coroutine_handle<> await_suspend(Handle parent) noexcept;
+#else
+        bool await_suspend(Handle parent) noexcept;
+#endif
         void await_resume() const;
     };
     NestedAwaiter operator co_await() && noexcept { return NestedAwaiter{_handle}; }

@@ -2,7 +2,6 @@
 // Engine-internal: the running routines and scheduled calls, and the two points of the
 // frame at which they resume. Behaviour::StartRoutine and Behaviour::Invoke use it.
 
-#include <coroutine>
 #include <cstdint>
 #include <functional>
 #include <memory>
@@ -10,6 +9,7 @@
 #include <vector>
 
 #include "platform/scene/Object.h"
+#include "platform/time/Coroutine.h"
 #include "platform/time/Routine.h"
 
 namespace engine {

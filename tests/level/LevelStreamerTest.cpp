@@ -202,7 +202,7 @@ TEST_F(LevelStreamerTest, TilesMoveByTheirStartPointAndKeepTheirLength) {
     EXPECT_EQ(tile.Position(), Vector3(3, 4, 100));
     tile.GetTransform().SetLocalEulerAngles({0, 0, 90});
     EXPECT_NEAR(tile.Size(), 12.0f, 1e-4f);
-    EXPECT_TRUE(std::ranges::empty(tile.GetAnglesForScore(3)));  // no ranges: no angle for any score
+    EXPECT_TRUE(tile.GetAnglesForScore(3).empty());  // no ranges: no angle for any score
 }
 
 }  // namespace

@@ -4,7 +4,6 @@
 #include <gmock/gmock.h>
 
 #include <climits>
-#include <ranges>
 #include <string>
 #include <vector>
 
@@ -84,7 +83,10 @@ TEST(UtilsTest, ARangeHoldsBothEndsAndIsEmptyWhenReversed) {
     }
     // Produced as it is walked: the whole int range costs nothing until it is read.
     std::vector<int> first;
-    for (int value : Utils::CreateRange(INT_MIN, INT_MAX) | std::views::take(3)) first.push_back(value);
+    for (int value : Utils::CreateRange(INT_MIN, INT_MAX)) {
+        first.push_back(value);
+        if (first.size() == 3) break;
+    }
     EXPECT_THAT(first, ElementsAre(INT_MIN, INT_MIN + 1, INT_MIN + 2));
 }
 

@@ -1,0 +1,102 @@
+#include "platform/remote_config/WebDownload.h"
+
+#include <emscripten.h>
+#include <emscripten/fetch.h>
+
+#include <cstring>
+#include <fstream>
+#include <iterator>
+#include <memory>
+
+namespace engine {
+namespace {
+
+std::string TooLarge(std::size_t limit) { return "the configuration is larger than " + std::to_string(limit) + " bytes"; }
+
+// One fetch in flight; it belongs to the fetch's callbacks until the last of them.
+struct Pending {
+    std::function<void(WebDownloadResult)> done;
+    std::size_t limit;
+    long timeoutMs;
+    double started;
+    bool tooLarge = false;
+};
+
+// Closing a fetch that has not finished calls its error handler once more: the cleared
+// user data tells that call to do nothing.
+void Finish(emscripten_fetch_t* fetch, WebDownloadResult result) {
+    std::unique_ptr<Pending> pending(static_cast<Pending*>(fetch->userData));
+    fetch->userData = nullptr;
+    emscripten_fetch_close(fetch);
+    pending->done(std::move(result));
+}
+
+void Succeeded(emscripten_fetch_t* fetch) {
+    if (!fetch->userData) return;
+    auto& pending = *static_cast<Pending*>(fetch->userData);
+    WebDownloadResult result;
+    if (pending.tooLarge || fetch->numBytes > pending.limit) {
+        result.error = TooLarge(pending.limit);
+    } else {
+        result.ok = true;
+        result.body.assign(fetch->data, static_cast<std::size_t>(fetch->numBytes));
+    }
+    Finish(fetch, std::move(result));
+}
+
+void Failed(emscripten_fetch_t* fetch) {
+    if (!fetch->userData) return;
+    auto& pending = *static_cast<Pending*>(fetch->userData);
+    WebDownloadResult result;
+    if (pending.tooLarge) result.error = TooLarge(pending.limit);
+    else if (fetch->status >= 400) result.error = "The requested URL returned error: " + std::to_string(fetch->status);
+    else if (emscripten_get_now() - pending.started >= static_cast<double>(pending.timeoutMs))
+        result.error = "timed out after " + std::to_string(pending.timeoutMs) + " milliseconds";
+    else result.error = "the address could not be reached (or its server does not allow this page to read it)";
+    Finish(fetch, std::move(result));
+}
+
+// Stops a download as soon as it is known to be too large, as the desktop client does. The
+// browser's request is aborted directly: closing a fetch in flight would leave its request
+// running against freed memory.
+void Progressed(emscripten_fetch_t* fetch) {
+    if (!fetch->userData) return;
+    auto& pending = *static_cast<Pending*>(fetch->userData);
+    if (fetch->totalBytes <= pending.limit && fetch->dataOffset + fetch->numBytes <= pending.limit) return;
+    pending.tooLarge = true;
+    EM_ASM({ var request = Fetch.xhrs[$0 - 1]; if (request) request.abort(); }, fetch->id);
+    Failed(fetch);
+}
+
+void ReadFile(const std::string& url, std::size_t limit, const std::function<void(WebDownloadResult)>& done) {
+    WebDownloadResult result;
+    std::ifstream in(url.substr(std::strlen("file://")), std::ios::binary);
+    if (!in) {
+        result.error = "Couldn't open file " + url.substr(std::strlen("file://"));
+    } else {
+        std::string body(std::istreambuf_iterator<char>(in), {});
+        if (body.size() > limit) result.error = TooLarge(limit);
+        else result = {true, std::move(body), {}};
+    }
+    done(std::move(result));
+}
+
+}  // namespace
+
+void StartWebDownload(const std::string& url, long timeoutMs, std::size_t limit, std::function<void(WebDownloadResult)> done) {
+    if (url.rfind("file://", 0) == 0) return ReadFile(url, limit, done);
+    if (url.rfind("http://", 0) != 0 && url.rfind("https://", 0) != 0)
+        return done({false, {}, "Protocol \"" + url.substr(0, url.find(':')) + "\" not supported"});
+    emscripten_fetch_attr_t attributes;
+    emscripten_fetch_attr_init(&attributes);
+    std::strcpy(attributes.requestMethod, "GET");
+    attributes.attributes = EMSCRIPTEN_FETCH_LOAD_TO_MEMORY | EMSCRIPTEN_FETCH_REPLACE;
+    attributes.timeoutMSecs = static_cast<unsigned long>(timeoutMs);
+    attributes.onsuccess = Succeeded;
+    attributes.onerror = Failed;
+    attributes.onprogress = Progressed;
+    attributes.userData = new Pending{std::move(done), limit, timeoutMs, emscripten_get_now()};
+    emscripten_fetch(&attributes, url.c_str());
+}
+
+}  // namespace engine
