@@ -6,6 +6,7 @@
 // it; objects kept across scenes survive; SceneLoaded is raised after the new scene's
 // objects were created (and their OnCreate/OnEnable ran). Of the single loads asked for
 // in one frame the last wins; the frame's additive loads follow it (platform/loop/Engine.h).
+// An object that a hook of a dying scene creates meanwhile goes with the old scenes.
 
 #include <functional>
 #include <memory>
