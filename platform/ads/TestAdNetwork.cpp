@@ -8,6 +8,7 @@
 #include <string_view>
 
 #include "platform/core/Errors.h"
+#include "platform/core/Guarded.h"
 #include "platform/core/Log.h"
 #include "platform/core/Random.h"
 #include "platform/resources/Resources.h"
@@ -33,16 +34,16 @@ TestAdNetwork::TestAdNetwork()
     : _views({[this] { OnBannerClicked(); }, [this] { OnInterstitialClicked(); }, [this] { OnInterstitialClosed(); },
               [this] { OnVideoClicked(); }, [this] { OnVideoClosed(); }}) {}
 
-// A listener that throws is logged; the network goes on (a content mistake still stops the game).
+// A listener that throws is logged; the other listeners and the network go on (a content
+// mistake still stops the game).
 template <class E, class... A>
 void TestAdNetwork::Raise(const E& event, const A&... args) {
-    try {
-        event.Raise(args...);
-    } catch (const ContentError&) {
-        throw;
-    } catch (const std::exception& error) {
-        Log::Error("Test ad network: a listener of an ad callback failed: {0}", error.what());
-    }
+    auto guard = [](std::uint64_t, auto&& call) {
+        RunGuarded(call, [](std::string_view what) {
+            Log::Error("Test ad network: a listener of an ad callback failed: {0}", what);
+        });
+    };
+    event.RaiseGuarded(guard, args...);
 }
 
 // ---- Settings and start

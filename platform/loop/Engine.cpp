@@ -121,7 +121,9 @@ void Engine::RunFrame(double unscaledSeconds) {
     LifecycleAccess::ProcessPendingDestroys();
 
     _phase = FramePhase::SceneSwitch;
-    Scenes::ProcessPendingLoads();
+    // Destroys asked for while the switch was carried out (a singleton's duplicate that
+    // destroys itself in OnCreate) still belong to this frame.
+    if (Scenes::ProcessPendingLoads()) LifecycleAccess::ProcessPendingDestroys();
 
     LifecycleAccess::ReleaseGraveyard();
     for (auto& module : _modules) module->EndFrame();

@@ -13,15 +13,43 @@
 //   7. Draw           rendering, UI and the debug overlay (OnDebugGui)
 //   8. EndOfFrame     routines waiting for the end of the frame resume
 //   9. Destroy        deferred and timed destroys
-//  10. SceneSwitch    a requested scene load
+//  10. SceneSwitch    the requested scene loads; then the destroys asked for during them
 //  11. Modules' end   audio voices advance by the frame's real time
 //  12. Present        the backend shows the drawn frame and paces to the target frame rate
 //
 // Frame hooks reach only behaviours that have started and are active and enabled, in
 // the order they were created. A behaviour created during a frame starts in the next.
-// Everything that escapes a hook, routine, handler or scheduled call is logged with its
-// object, component and hook, and the frame goes on. A ContentError from building a
-// scene stops the loop: it travels out of RunFrame.
+//
+// Rules that the order above does not show:
+//
+// - Time scale 0 freezes frame time, physics steps, timed waits (WaitSeconds), Invoke
+//   and timed destroys. A routine waiting for the next frame, the end of the frame or a
+//   condition still steps every frame, with a frame time of 0.
+// - Contact hooks reach every active and enabled behaviour of a touching object, started
+//   or not: a behaviour created inside a physics step (by OnPhysicsStep or a contact
+//   hook) can hear of a contact in a later step of the same frame, before its OnStart.
+// - Scene loads: of the single loads asked for in one frame only the last is carried
+//   out; a scene asked for before it is never built. Additive loads asked for in the
+//   same frame are all kept and follow the single load, in the order asked: an additive
+//   load and then a single load in one frame end with both scenes loaded, the single
+//   one active, and SceneLoaded raised for the single one first. A load asked for while
+//   the switch is carried out (from a hook of a new scene or a SceneLoaded handler)
+//   waits for the next frame.
+// - A Destroy(x) asked for during the switch (from OnCreate or OnEnable of a new
+//   scene's object, or from a SceneLoaded handler) takes effect at the end of that same
+//   frame: x gets no OnStart and no frame hook. A singleton's duplicate goes this way.
+//
+// Whatever escapes a hook, routine step, routine condition, scheduled call or a handler
+// of an event the engine raises (SceneLoaded, a button's Clicked) is caught, whatever
+// was thrown, and logged with the component, the hook, the object, its scene and its
+// path, and the frame goes on:
+//
+//   Probe.OnUpdate on 'Faulty' failed: boom (scene 'Main', object 'Canvas/Panel/Faulty')
+//
+// A handler is named after the behaviour that subscribed it (the one whose hook, routine
+// or scheduled call was running then); the other handlers of the event still run. A
+// ContentError is not caught: it stops the loop by travelling out of RunFrame, once the
+// destroy in progress has been carried out to the end. At shutdown it is logged.
 
 #include <memory>
 #include <string_view>

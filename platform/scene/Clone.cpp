@@ -69,6 +69,10 @@ SceneObject& CopyHierarchy(const SceneObject& original, Transform* parent, Scene
 
 SceneObject& CloneObject(const SceneObject& original, Transform* parent, const Vector3* position,
                          const Quaternion* rotation, CopyMap& map) {
+    // The copy would become part of what is being copied, and the copy would never end.
+    if (parent && parent->IsChildOf(original.GetTransform()))
+        throw InvalidOperationError("'" + original.Name() + "' cannot be cloned under '" + parent->Name() +
+                                    "': that is the object or one of its own descendants.");
     SceneObject* copy = nullptr;
     try {
         copy = &CopyHierarchy(original, parent, nullptr, map);

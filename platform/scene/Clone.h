@@ -12,7 +12,8 @@
 //
 // With a parent the clone keeps the original's local position, rotation and scale under
 // it; without one it becomes a root of the active scene at the original's world position
-// and rotation. Every component must be of a registered type (TypeRegistry.h).
+// and rotation. Every component must be of a registered type (TypeRegistry.h). The
+// parent may not be the original or one of its descendants (InvalidOperationError).
 
 #include "platform/core/Math.h"
 #include "platform/scene/Object.h"

@@ -13,6 +13,11 @@ struct ObjectId {
     std::uint32_t index = 0;
     std::uint32_t generation = 0;
     bool operator==(const ObjectId&) const = default;
+    // The id as one number (for a SubscriberScope's tag) and back.
+    std::uint64_t Packed() const { return std::uint64_t{generation} << 32 | index; }
+    static ObjectId FromPacked(std::uint64_t packed) {
+        return {static_cast<std::uint32_t>(packed), static_cast<std::uint32_t>(packed >> 32)};
+    }
 };
 
 class Object {

@@ -26,8 +26,10 @@ public:
     Ref(T& target) : Ref(&target) {}
     template <class U>
         requires(std::is_convertible_v<U*, T*> && !std::is_same_v<U, T>)
-    Ref(const Ref<U>& other) : _target(other.Unchecked()), _id(other.Id()) {
-        if (!Object::Find(_id)) _target = nullptr;
+    Ref(const Ref<U>& other) : _id(other.Id()) {
+        // Checked first: converting a pointer to a destroyed object (across a virtual
+        // base, say) would read its freed memory.
+        if (U* target = other.Get()) _target = target;
     }
 
     // The target, or null when it was never set or has been destroyed.

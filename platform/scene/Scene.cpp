@@ -147,11 +147,18 @@ Event<Scene&, LoadMode>& Scenes::SceneLoaded() { return State().sceneLoaded; }
 void Scenes::SetSource(std::shared_ptr<SceneSource> source) { State().source = std::move(source); }
 SceneSource* Scenes::Source() { return State().source.get(); }
 
-void Scenes::ProcessPendingLoads() {
+bool Scenes::ProcessPendingLoads() {
     // A load requested while loading (from a hook of the new scene) waits for the next frame.
     std::vector<LoadRequest> requests = std::move(State().requests);
     State().requests.clear();
-    for (const auto& request : requests) LoadNow(request.name, request.mode);
+    // The last single load wins, so that no scene is built only to be replaced at once;
+    // the additive loads of the frame follow it, in the order they were asked for.
+    auto single = std::find_if(requests.rbegin(), requests.rend(),
+                               [](const LoadRequest& request) { return request.mode == LoadMode::Single; });
+    if (single != requests.rend()) LoadNow(single->name, LoadMode::Single);
+    for (const auto& request : requests)
+        if (request.mode == LoadMode::Additive) LoadNow(request.name, LoadMode::Additive);
+    return !requests.empty();
 }
 
 Scene& Scenes::LoadNow(const std::string& name, LoadMode mode) {
@@ -162,8 +169,9 @@ Scene& Scenes::LoadNow(const std::string& name, LoadMode mode) {
 
     if (mode == LoadMode::Single) {
         // The old scenes go first (their OnDisable/OnDestroy), then the new one is built.
-        for (const auto& scene : state.loaded)
-            while (!scene->Roots().empty()) LifecycleAccess::DestroyObjectNow(*scene->Roots().back());
+        std::vector<Scene*> old;
+        for (const auto& scene : state.loaded) old.push_back(scene.get());
+        LifecycleAccess::DestroyAllIn(old);
         state.loaded.clear();
         state.active = nullptr;
     }
@@ -177,6 +185,7 @@ Scene& Scenes::LoadNow(const std::string& name, LoadMode mode) {
             state.source->Build(scene);
         } catch (...) {
             scope.Abandon();
+            LifecycleAccess::DestroyAllIn({&scene});
             std::erase_if(state.loaded, [&](const std::unique_ptr<Scene>& s) { return s.get() == &scene; });
             if (state.loaded.empty()) state.loaded.push_back(std::make_unique<Scene>("Untitled", -1));
             if (!state.active || state.active == &scene) state.active = state.loaded.front().get();
@@ -184,7 +193,7 @@ Scene& Scenes::LoadNow(const std::string& name, LoadMode mode) {
         }
         scope.Close();
     }
-    state.sceneLoaded.Raise(scene, mode);
+    state.sceneLoaded.RaiseGuarded(LifecycleAccess::HandlerGuard("SceneLoaded"), scene, mode);
     return scene;
 }
 

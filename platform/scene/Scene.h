@@ -4,7 +4,9 @@
 //
 // Scenes::Load(name) replaces the loaded scenes at the end of the frame that asks for
 // it; objects kept across scenes survive; SceneLoaded is raised after the new scene's
-// objects were created (and their OnCreate/OnEnable ran).
+// objects were created (and their OnCreate/OnEnable ran). Of the single loads asked for
+// in one frame the last wins; the frame's additive loads follow it (platform/loop/Engine.h).
+// An object that a hook of a dying scene creates meanwhile goes with the old scenes.
 
 #include <functional>
 #include <memory>
@@ -81,6 +83,7 @@ public:
     static std::vector<Scene*> AllWithPersistent();
 
     // Replace all loaded scenes (Single) or add one (Additive) at the end of this frame.
+    // A later single load in the same frame replaces this request (an additive one stays).
     // An unknown name logs an error at the request and the current scenes go on.
     static void Load(const std::string& name, LoadMode mode = LoadMode::Single);
     static void Load(int buildIndex, LoadMode mode = LoadMode::Single);
@@ -89,16 +92,18 @@ public:
     // Moves the root of `object`'s hierarchy into the persistent scene.
     static void KeepAcrossScenes(SceneObject& object);
 
-    // Raised after a requested scene has been built, with the scene and its mode.
+    // Raised after a requested scene has been built, with the scene and its mode. Each
+    // handler is guarded: what it throws is logged with its owner and the others still run.
     static Event<Scene&, LoadMode>& SceneLoaded();
 
     static void SetSource(std::shared_ptr<SceneSource> source);
     static SceneSource* Source();
 
-    // For the engine: carries out pending loads (end of frame); resets everything.
-    static void ProcessPendingLoads();
+    // For the engine: carries out pending loads (end of frame); true when it loaded.
+    static bool ProcessPendingLoads();
     // Builds a scene right now (used at start-up and by tests).
     static Scene& LoadNow(const std::string& name, LoadMode mode = LoadMode::Single);
+    // For the engine: destroys every object and forgets scenes, source and handlers.
     static void Reset();
 };
 

@@ -10,6 +10,10 @@ SceneObject::~SceneObject() = default;
 
 SceneObject& SceneObject::CreateDeferred(std::string name, std::unique_ptr<Transform> transform,
                                          Scene* scene, Transform* parent) {
+    // A destroyed parent's memory lasts until the end of the frame; a child would outlive it.
+    if (parent && !parent->IsAlive())
+        throw InvalidOperationError("'" + name + "' cannot be created under '" + parent->Name() +
+                                    "', which has been destroyed.");
     std::unique_ptr<SceneObject> created(new SceneObject());
     SceneObject& object = *created;
     object.SetName(std::move(name));

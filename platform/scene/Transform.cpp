@@ -171,6 +171,15 @@ bool Transform::IsChildOf(const Transform& ancestor) const {
 void Transform::SetParent(Transform* parent, bool worldPositionStays) {
     if (parent == _parent) return;
     SceneObject& owner = Owner();
+    // The destroy of an object unlinks it from where it stood when the destroy began.
+    if (owner.IsBeingDestroyed()) {
+        Log::Error("'{0}' is being destroyed and cannot change its parent.", Name());
+        return;
+    }
+    if (parent && !parent->IsAlive()) {
+        Log::Error("'{0}' cannot become a child of '{1}', which has been destroyed.", Name(), parent->Name());
+        return;
+    }
     if (parent && parent->IsChildOf(*this)) {
         Log::Error("'{0}' cannot become a child of its own descendant '{1}'.", Name(), parent->Name());
         return;

@@ -64,6 +64,8 @@ public:
     // Reparents (null: to the scene's root). With worldPositionStays the world position,
     // rotation and scale are kept; otherwise the local values are kept. A parent in
     // another scene moves the object into that scene. Activity follows the new parent.
+    // An object that is being destroyed keeps its parent (the call logs an error); an
+    // object that becomes the child of one that is being destroyed goes with it.
     void SetParent(Transform* parent, bool worldPositionStays = true);
     Transform& Root();
     int ChildCount() const { return static_cast<int>(_children.size()); }

@@ -14,8 +14,26 @@ WorldState& World() {
     return world;
 }
 
+namespace {
+// "Canvas/Panel/Button": the names from the root down, as Transform::Find reads them.
+std::string PathOf(const SceneObject& object) {
+    std::string path = object.Name();
+    for (const Transform* at = object.GetTransform().Parent(); at; at = at->Parent()) path = at->Name() + "/" + path;
+    return path;
+}
+}  // namespace
+
 void LifecycleAccess::ReportHookError(const Component& component, std::string_view hook, std::string_view what) {
-    Log::Error("{0}.{1} on '{2}' failed: {3}", TypeName(typeid(component)), hook, component.Name(), what);
+    const SceneObject& owner = component.Owner();
+    Log::Error("{0}.{1} on '{2}' failed: {3} (scene '{4}', object '{5}')", TypeName(typeid(component)), hook,
+               component.Name(), what, owner.GetScene().Name(), PathOf(owner));
+}
+
+void LifecycleAccess::ReportHandlerError(std::uint64_t ownerTag, std::string_view event, std::string_view what) {
+    if (auto* component = dynamic_cast<Component*>(Object::Find(ObjectId::FromPacked(ownerTag))))
+        ReportHookError(*component, event, what);
+    else
+        Log::Error("A {0} handler failed: {1}", event, what);
 }
 
 // ---- Registration in the frame loop's list
@@ -171,10 +189,32 @@ void CollectSubtree(SceneObject& root, std::vector<SceneObject*>& out) {
     out.push_back(&root);
     for (Transform* child : root.GetTransform().Children()) CollectSubtree(child->Owner(), out);
 }
+
+// A destroy is carried out to the end even when a hook stops the game with a mistake in
+// content: half-destroyed objects would be skipped by every later destroy. The first
+// such error is thrown again once the destroy is complete.
+class ContentErrorHold {
+public:
+    template <class F>
+    void Run(F&& body) {
+        try {
+            body();
+        } catch (const ContentError&) {
+            if (!_error) _error = std::current_exception();
+        }
+    }
+    void ThrowHeld() const {
+        if (_error) std::rethrow_exception(_error);
+    }
+
+private:
+    std::exception_ptr _error;
+};
 }  // namespace
 
 void LifecycleAccess::DestroyObjectNow(SceneObject& root) {
     if (root._destroying) return;
+    ContentErrorHold hold;
     std::vector<SceneObject*> doomed;
     // Hooks may add children to a dying object; those go the same way, so repeat
     // until the subtree has no unmarked objects left.
@@ -193,7 +233,7 @@ void LifecycleAccess::DestroyObjectNow(SceneObject& root) {
             for (std::size_t i = 0; i < object->_components.size(); ++i) {
                 if (auto* behaviour = dynamic_cast<Behaviour*>(object->_components[i].get())) {
                     Scheduler::Get().CancelCalls(behaviour->Id());
-                    Sync(*behaviour);
+                    hold.Run([&] { Sync(*behaviour); });
                 }
             }
         }
@@ -202,7 +242,7 @@ void LifecycleAccess::DestroyObjectNow(SceneObject& root) {
                 auto* behaviour = dynamic_cast<Behaviour*>(object->_components[i].get());
                 if (behaviour && behaviour->_created && !behaviour->_destroying) {
                     behaviour->_destroying = true;
-                    Call(*behaviour, "OnDestroy", [&] { behaviour->OnDestroy(); });
+                    hold.Run([&] { Call(*behaviour, "OnDestroy", [&] { behaviour->OnDestroy(); }); });
                 }
             }
         }
@@ -231,6 +271,7 @@ void LifecycleAccess::DestroyObjectNow(SceneObject& root) {
         object->Unregister();
     }
     for (SceneObject* object : doomed) world.graveyard.push_back(object->_scene->Release(*object));
+    hold.ThrowHeld();
 }
 
 void LifecycleAccess::DestroyComponentNow(Component& component) {
@@ -240,13 +281,14 @@ void LifecycleAccess::DestroyComponentNow(Component& component) {
         Log::Error("The transform of '{0}' cannot be destroyed; destroy the object instead.", owner.Name());
         return;
     }
+    ContentErrorHold hold;
     auto* behaviour = dynamic_cast<Behaviour*>(&component);
     if (behaviour) {
         Scheduler::Get().StopAll(behaviour->Id());
         Scheduler::Get().CancelCalls(behaviour->Id());
         behaviour->_destroying = true;
-        Sync(*behaviour);
-        if (behaviour->_created) Call(*behaviour, "OnDestroy", [&] { behaviour->OnDestroy(); });
+        hold.Run([&] { Sync(*behaviour); });
+        if (behaviour->_created) hold.Run([&] { Call(*behaviour, "OnDestroy", [&] { behaviour->OnDestroy(); }); });
         Scheduler::Get().StopAll(behaviour->Id());
         Unregister(*behaviour);
     }
@@ -259,6 +301,7 @@ void LifecycleAccess::DestroyComponentNow(Component& component) {
             break;
         }
     }
+    hold.ThrowHeld();
 }
 
 void LifecycleAccess::ProcessPendingDestroys() {
@@ -287,9 +330,33 @@ void LifecycleAccess::ReleaseGraveyard() {
     CompactBehaviours();
 }
 
+void LifecycleAccess::DestroyAllIn(const std::vector<Scene*>& scenes) {
+    // Hooks of the dying may create objects, also in a scene that was emptied before:
+    // go round until a round finds nothing left. Roots go last first.
+    for (bool found = true; found;) {
+        found = false;
+        for (Scene* scene : scenes) {
+            std::vector<Ref<SceneObject>> roots(scene->Roots().rbegin(), scene->Roots().rend());
+            for (const Ref<SceneObject>& ref : roots) {
+                SceneObject* root = ref.Get();
+                if (!root || root->_destroying) continue;
+                found = true;
+                DestroyObjectNow(*root);
+            }
+        }
+    }
+}
+
 void LifecycleAccess::DestroyEverything() {
-    for (Scene* scene : Scenes::AllWithPersistent()) {
-        while (!scene->Roots().empty()) DestroyObjectNow(*scene->Roots().back());
+    // At shutdown no loop is left for a mistake in content to stop: it is logged, and
+    // the rest goes all the same.
+    for (bool done = false; !done;) {
+        try {
+            DestroyAllIn(Scenes::AllWithPersistent());
+            done = true;
+        } catch (const ContentError& error) {
+            Log::Error("{0}", error.what());
+        }
     }
     WorldState& world = World();
     world.pendingDestroys.clear();

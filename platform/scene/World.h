@@ -9,11 +9,15 @@
 #include <vector>
 
 #include "platform/core/Errors.h"
+#include "platform/core/Event.h"
+#include "platform/core/Guarded.h"
 #include "platform/scene/Behaviour.h"
 #include "platform/scene/Ref.h"
 #include "platform/scene/SceneObject.h"
 
 namespace engine {
+
+class Scene;
 
 struct TimedDestroy {
     ObjectId target;
@@ -33,20 +37,25 @@ struct WorldState {
 WorldState& World();
 
 struct LifecycleAccess {
-    // ---- Hook calls: every hook goes through Call, which logs what escapes it.
+    // ---- Hook calls: every hook goes through Call, which logs what escapes it (a
+    // ContentError goes on up: a mistake in content stops the game instead of running
+    // half of it). Subscriptions made inside are filed under the behaviour.
     template <class F>
     static void Call(Behaviour& behaviour, const char* hook, F&& body) {
-        try {
-            body();
-        } catch (const ContentError&) {
-            throw;  // a mistake in content stops the game instead of running half of it
-        } catch (const std::exception& error) {
-            ReportHookError(behaviour, hook, error.what());
-        } catch (...) {
-            ReportHookError(behaviour, hook, "unknown error");
-        }
+        SubscriberScope subscriber(behaviour.Id().Packed());
+        RunGuarded(body, [&](std::string_view what) { ReportHookError(behaviour, hook, what); });
     }
+    // "Type.hook on 'name' failed: what (scene 'Main', object 'Canvas/Panel/name')"
     static void ReportHookError(const Component& component, std::string_view hook, std::string_view what);
+
+    // The guard for RaiseGuarded of an event that the engine raises: what a handler throws
+    // is logged with the handler's owner, and the other handlers still run.
+    static auto HandlerGuard(std::string_view event) {
+        return [event](std::uint64_t owner, auto&& call) {
+            RunGuarded(call, [&](std::string_view what) { ReportHandlerError(owner, event, what); });
+        };
+    }
+    static void ReportHandlerError(std::uint64_t ownerTag, std::string_view event, std::string_view what);
 
     // ---- Activation
     // Runs OnCreate once, when the component's object is active and not under construction.
@@ -95,6 +104,9 @@ struct LifecycleAccess {
     static void DestroyComponentNow(Component& component);
     static void ProcessPendingDestroys();
     static void ReleaseGraveyard();
+    // Destroys every object of `scenes`, also those that hooks create there meanwhile
+    // (before the scenes themselves are freed).
+    static void DestroyAllIn(const std::vector<Scene*>& scenes);
     // Destroys every object of every scene (engine shutdown).
     static void DestroyEverything();
 

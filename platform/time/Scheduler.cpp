@@ -3,6 +3,8 @@
 #include <algorithm>
 
 #include "platform/core/Errors.h"
+#include "platform/core/Event.h"
+#include "platform/core/Guarded.h"
 #include "platform/core/Log.h"
 #include "platform/time/Time.h"
 
@@ -34,9 +36,34 @@ void Scheduler::Resume(RoutineRunner& runner) {
     runner.wait = RoutineRunner::Wait::Running;
     runner.predicate = nullptr;
     runner.resuming = true;
-    runner.current.resume();
+    {
+        SubscriberScope subscriber(runner.owner.Packed());
+        runner.current.resume();
+    }
     runner.resuming = false;
     if (runner.finished || runner.stopped) Finish(runner);
+}
+
+bool Scheduler::AskCondition(RoutineRunner& runner) {
+    if (!runner.predicate) return true;
+    // While the condition runs, a Stop of its own routine (its object deactivated or
+    // destroyed) only marks the routine: its frame holds the condition that is running.
+    struct Asking {
+        RoutineRunner& runner;
+        explicit Asking(RoutineRunner& r) : runner(r) { runner.resuming = true; }
+        ~Asking() { runner.resuming = false; }
+    } asking(runner);
+    SubscriberScope subscriber(runner.owner.Packed());
+    bool holds = false;
+    bool ran = RunGuarded([&] { holds = (*runner.predicate)(); },
+                          [&](std::string_view what) { Report(runner.owner, "routine condition", what); });
+    if (!ran) runner.stopped = true;
+    return holds;
+}
+
+void Scheduler::Report(ObjectId owner, std::string_view where, std::string_view what) const {
+    if (_report) _report(owner, where, what);
+    else Log::Error("Scheduled code ({0}) failed: {1}", where, what);
 }
 
 void Scheduler::Finish(RoutineRunner& runner) {
@@ -46,19 +73,9 @@ void Scheduler::Finish(RoutineRunner& runner) {
     runner.finished = true;
     _needsCompaction = true;
     top.destroy();  // ends the whole chain of nested routines
-    if (error) {
-        std::string what = "unknown error";
-        try {
-            std::rethrow_exception(error);
-        } catch (const ContentError&) {
-            throw;  // a mistake in content stops the game
-        } catch (const std::exception& e) {
-            what = e.what();
-        } catch (...) {
-        }
-        if (_report) _report(runner.owner, "routine", what);
-        else Log::Error("A routine failed: {0}", what);
-    }
+    if (error)
+        RunGuarded([&] { std::rethrow_exception(error); },
+                   [&](std::string_view what) { Report(runner.owner, "routine", what); });
 }
 
 void Scheduler::Stop(RoutineHandle handle) {
@@ -100,14 +117,9 @@ void Scheduler::ResumeFrameWaits() {
             case RoutineRunner::Wait::NextFrame: due = true; break;
             case RoutineRunner::Wait::Seconds: due = now + Time::Tolerance >= runner.dueTime; break;
             case RoutineRunner::Wait::Until:
-                try {
-                    due = !runner.predicate || (*runner.predicate)();
-                } catch (const ContentError&) {
-                    throw;
-                } catch (const std::exception& error) {
-                    if (_report) _report(runner.owner, "routine condition", error.what());
-                    runner.stopped = true;
-                    Finish(runner);
+                due = AskCondition(runner);
+                if (runner.stopped) {
+                    Finish(runner);  // stopped from inside its condition, or the condition failed
                     continue;
                 }
                 break;
@@ -158,14 +170,9 @@ void Scheduler::RunDueCalls() {
         _calls[i].cancelled = true;  // runs once
         std::function<void()> call = std::move(_calls[i].call);  // the list may grow inside
         ObjectId owner = _calls[i].owner;
-        try {
-            if (call) call();
-        } catch (const ContentError&) {
-            throw;
-        } catch (const std::exception& error) {
-            if (_report) _report(owner, "Invoke", error.what());
-            else Log::Error("A scheduled call failed: {0}", error.what());
-        }
+        if (!call) continue;
+        SubscriberScope subscriber(owner.Packed());
+        RunGuarded(call, [&](std::string_view what) { Report(owner, "Invoke", what); });
     }
     pass.End();
     std::erase_if(_calls, [](const ScheduledCall& c) { return c.cancelled; });

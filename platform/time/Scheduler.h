@@ -82,7 +82,11 @@ private:
     };
 
     void Resume(RoutineRunner& runner);
+    // Whether the condition of a routine waiting in WaitUntil holds; stops the routine
+    // when the condition fails.
+    bool AskCondition(RoutineRunner& runner);
     void Finish(RoutineRunner& runner);
+    void Report(ObjectId owner, std::string_view where, std::string_view what) const;
     void Compact();
 
     std::vector<std::unique_ptr<RoutineRunner>> _runners;

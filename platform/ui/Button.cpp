@@ -79,7 +79,7 @@ void Button::OnPointerClick() {
     // Copies, so that a bound method that rebinds this button does not disturb the loop.
     std::vector<ButtonBinding> bindings = _onClick;
     for (const ButtonBinding& binding : bindings) Call(binding);
-    _clicked.Raise();
+    _clicked.RaiseGuarded(LifecycleAccess::HandlerGuard("Clicked"));
 }
 
 }  // namespace engine

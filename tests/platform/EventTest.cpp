@@ -3,6 +3,7 @@
 #include <gmock/gmock.h>
 
 #include <memory>
+#include <string>
 
 #include "platform/core/Event.h"
 
@@ -60,6 +61,33 @@ TEST(EventTest, APublisherDestroyedDuringARaiseAndTokensThatOutliveIt) {
     EXPECT_EQ(calls, 2);
     EXPECT_FALSE(after.Active());
     after.Reset();  // harmless
+}
+
+TEST(EventTest, AHandlerThatUnsubscribesItselfKeepsItsCapturesUntilItReturns) {
+    // The usual way out: the handler deactivates its own object, whose OnDisable resets
+    // the token. What the handler captured must live on until the handler returns.
+    struct Witness {
+        bool* gone;
+        std::string text = std::string(100, 'x');
+        Witness(bool* g) : gone(g) {}
+        Witness(const Witness& other) = default;
+        ~Witness() { *gone = true; }
+    };
+    Event<> event;
+    bool gone = false;
+    Subscription token;
+    std::string seen;
+    token = event.Subscribe([&token, &seen, &gone, witness = Witness(&gone)] {
+        token.Reset();
+        EXPECT_FALSE(gone);
+        seen = witness.text;
+    });
+    gone = false;  // copies made while subscribing are gone by now
+    event.Raise();
+    EXPECT_EQ(seen, std::string(100, 'x'));
+    EXPECT_TRUE(gone);  // and the handler went once the raise was over
+    event.Raise();
+    EXPECT_FALSE(event.HasSubscribers());
 }
 
 TEST(EventTest, MovingATokenKeepsOneSubscription) {

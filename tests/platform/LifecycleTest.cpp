@@ -5,6 +5,7 @@
 
 #include "platform/core/Errors.h"
 #include "platform/scene/Lifetime.h"
+#include "platform/scene/Scene.h"
 #include "platform/time/Time.h"
 #include "tests/support/HeadlessFixture.h"
 #include "tests/support/Probe.h"
@@ -232,12 +233,20 @@ TEST_F(LifecycleTest, DestroyingAComponentLeavesTheObject) {
 }
 
 TEST_F(LifecycleTest, AnExceptionInAHookIsLoggedWithItsPlaceAndTheFrameGoesOn) {
-    auto& faulty = SceneObject::Create("Faulty");
+    auto& canvas = SceneObject::Create("Canvas");
+    auto& panel = SceneObject::Create("Panel", &canvas.GetTransform());
+    auto& faulty = SceneObject::Create("Faulty", &panel.GetTransform());
     AddProbe(faulty, "Faulty").actions["OnUpdate"] = [](Probe&) { throw engine::InvalidOperationError("boom"); };
     auto& healthy = SceneObject::Create("Healthy");
-    AddProbe(healthy, "Healthy");
+    AddProbe(healthy, "Healthy").actions["OnLateUpdate"] = [](Probe&) { throw 7; };
     Step(0.02);
-    EXPECT_TRUE(Logged("testing_support::Probe.OnUpdate on 'Faulty' failed: boom", engine::LogLevel::Error));
+    // The line names the component, the hook, the object, and where to find it: scene and path.
+    EXPECT_TRUE(Logged("testing_support::Probe.OnUpdate on 'Faulty' failed: boom (scene 'Untitled', object "
+                       "'Canvas/Panel/Faulty')",
+                       engine::LogLevel::Error));
+    EXPECT_TRUE(Logged("testing_support::Probe.OnLateUpdate on 'Healthy' failed: unknown error (scene 'Untitled', "
+                       "object 'Healthy')",
+                       engine::LogLevel::Error));
     EXPECT_THAT(Hooks("Healthy"), testing::Contains("OnLateUpdate"));
     EXPECT_THAT(Hooks("Faulty"), testing::Contains("OnLateUpdate"));
 }
@@ -248,6 +257,93 @@ TEST_F(LifecycleTest, AMistakeInContentIsNoFrameErrorAndStopsTheLoop) {
     };
     EXPECT_THROW(Step(), engine::ContentError);
     EXPECT_EQ(ErrorCount(), 0u);  // the program reports it once, where it stops
+}
+
+TEST_F(LifecycleTest, AMistakeInContentFromOnDestroyStillFinishesTheDestroy) {
+    auto& broken = SceneObject::Create("Broken");
+    AddProbe(broken, "Broken").actions["OnDestroy"] = [](Probe&) {
+        throw engine::ContentError("Skins.json: /_skins/3: unknown skin");
+    };
+    auto& inner = SceneObject::Create("Inner", &broken.GetTransform());
+    AddProbe(inner, "Inner");
+    Ref<SceneObject> brokenRef = broken, innerRef = inner;
+    engine::Destroy(broken);
+    EXPECT_THROW(Step(), engine::ContentError);  // the mistake still stops the loop
+    // ... but the destroy was carried out to the end: nothing is left half dead.
+    EXPECT_FALSE(brokenRef);
+    EXPECT_FALSE(innerRef);
+    EXPECT_THAT(Hooks("Inner"), testing::Contains("OnDestroy"));
+    EXPECT_TRUE(engine::Scenes::Active().Roots().empty());
+
+    // At shutdown there is no loop left to stop: the mistake is logged and shutdown ends.
+    AddProbe(SceneObject::Create("Late"), "Late").actions["OnDestroy"] = [](Probe&) {
+        throw engine::ContentError("Music.json: /_clips: expected an array");
+    };
+    AddProbe(SceneObject::Create("After"), "After");
+    RestartEngine();
+    EXPECT_TRUE(Logged("Music.json: /_clips: expected an array", engine::LogLevel::Error));
+    EXPECT_THAT(Hooks("After"), ElementsAre("OnCreate", "OnEnable", "OnDisable", "OnDestroy"));
+}
+
+TEST_F(LifecycleTest, AnObjectThatIsBeingDestroyedKeepsItsPlaceInTheHierarchy) {
+    auto& holder = SceneObject::Create("Holder");
+    auto& doomed = SceneObject::Create("Doomed");
+    auto& child = SceneObject::Create("Child", &doomed.GetTransform());
+    auto& runaway = SceneObject::Create("Runaway", &doomed.GetTransform());
+    auto& adopted = SceneObject::Create("Adopted");
+    AddProbe(child, "Child").actions["OnDestroy"] = [&](Probe& self) {
+        self.GetTransform().SetParent(&holder.GetTransform());  // refused
+    };
+    AddProbe(runaway, "Runaway").actions["OnDisable"] = [](Probe& self) {
+        self.GetTransform().SetParent(nullptr);  // refused
+    };
+    AddProbe(adopted, "Adopted");
+    AddProbe(doomed, "Doomed").actions["OnDestroy"] = [&](Probe&) {
+        adopted.GetTransform().SetParent(&doomed.GetTransform());  // a live object joins: it goes too
+    };
+    Ref<SceneObject> childRef = child, runawayRef = runaway, adoptedRef = adopted;
+    engine::Transform* deadTransform = &doomed.GetTransform();
+
+    engine::DestroyImmediate(doomed);
+    EXPECT_FALSE(childRef);
+    EXPECT_FALSE(runawayRef);
+    EXPECT_FALSE(adoptedRef);
+    EXPECT_THAT(Hooks("Adopted"), ElementsAre("OnCreate", "OnEnable", "OnDisable", "OnDestroy"));
+    EXPECT_EQ(holder.GetTransform().ChildCount(), 0);
+    EXPECT_THAT(engine::Scenes::Active().Roots(), ElementsAre(&holder));
+    EXPECT_TRUE(Logged("'Child' is being destroyed and cannot change its parent.", engine::LogLevel::Error));
+    EXPECT_TRUE(Logged("'Runaway' is being destroyed and cannot change its parent.", engine::LogLevel::Error));
+
+    // A destroyed transform (its memory lasts until the end of the frame) takes no children.
+    holder.GetTransform().SetParent(deadTransform);
+    EXPECT_EQ(holder.GetTransform().Parent(), nullptr);
+    EXPECT_TRUE(Logged("'Holder' cannot become a child of 'Doomed', which has been destroyed.", engine::LogLevel::Error));
+    EXPECT_THROW(SceneObject::Create("Late", deadTransform), engine::InvalidOperationError);
+    StepFrames(2);
+    RestartEngine();
+}
+
+// A component reached through a virtual base, as interfaces of the game's values are.
+struct Described {
+    virtual ~Described() = default;
+    virtual std::string Describe() const = 0;
+};
+class DescribedProbe : public Probe, public virtual Described {
+public:
+    std::string Describe() const override { return "probe"; }
+};
+
+TEST_F(LifecycleTest, ARefConvertsToAVirtualBaseWithoutTouchingADestroyedTarget) {
+    auto& object = SceneObject::Create("Described");
+    Ref<DescribedProbe> probe = object.AddComponent<DescribedProbe>();
+    Ref<Described> alive = probe;
+    EXPECT_EQ(alive->Describe(), "probe");
+
+    engine::Destroy(object);
+    Step();  // the object is gone and its memory released
+    Ref<Described> late = probe;
+    EXPECT_FALSE(late);
+    EXPECT_THROW((void)late->Describe(), engine::MissingReferenceError);
 }
 
 TEST_F(LifecycleTest, FindingObjectsAndComponents) {

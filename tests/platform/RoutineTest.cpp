@@ -86,6 +86,25 @@ Routine DeactivateOwnObject(SceneObject* object, Steps* steps) {
     steps->push_back("never");
 }
 
+// Waits until `predicate` holds, then records "resumed" (which a stopped routine never does).
+Routine WaitFor(Steps* steps, std::function<bool()> predicate) {
+    WaitUntil condition(std::move(predicate));
+    co_await condition;
+    steps->push_back("resumed");
+}
+
+Routine EachKindOfWait(Steps* steps) {
+    auto mark = [steps](const char* what) { steps->push_back(what + (" f" + std::to_string(engine::Time::FrameCount()))); };
+    co_await NextFrame();
+    mark("frame");
+    const int until = engine::Time::FrameCount() + 2;
+    WaitUntil condition([until] { return engine::Time::FrameCount() >= until; });
+    co_await condition;
+    mark("condition");
+    co_await WaitSeconds(0.1f);
+    mark("seconds");
+}
+
 class RoutineTest : public testing_support::HeadlessTest {
 protected:
     void SetUp() override {
@@ -245,6 +264,56 @@ TEST_F(RoutineTest, ARoutineThatDeactivatesItsOwnObjectFinishesItsStepAndStops) 
     host->SetActive(true);
     StepFrames(2);
     EXPECT_THAT(steps, ElementsAre("after deactivating"));
+}
+
+TEST_F(RoutineTest, AConditionThatStopsItsOwnRoutineIsNotResumed) {
+    // The predicate deactivates or destroys the routine's own object, then answers true.
+    const std::function<void(SceneObject&)> stops[] = {
+        [](SceneObject& object) { object.SetActive(false); },
+        [](SceneObject& object) { engine::DestroyImmediate(object); },
+        [](SceneObject& object) { engine::DestroyImmediate(*object.GetComponent<Probe>()); },
+    };
+    for (const auto& stop : stops) {
+        SetUp();
+        int asked = 0;
+        std::string witness(200, 'w');  // a capture with heap memory, as real predicates have
+        probe->StartRoutine(WaitFor(&steps, [&asked, witness, stop, object = host]() {
+            if (++asked == 1) return false;
+            stop(*object);
+            return witness.size() == 200;
+        }));
+        StepFrames(3);
+        EXPECT_EQ(asked, 2);
+        EXPECT_TRUE(steps.empty());
+    }
+}
+
+TEST_F(RoutineTest, AtTimeScaleZeroOnlyTimedWaitsStandStill) {
+    probe->StartRoutine(EachKindOfWait(&steps));
+    engine::Time::SetTimeScale(0.0f);
+    StepFrames(6);
+    // A frame wait and a condition step on with a frame time of 0; the timed wait does not.
+    EXPECT_THAT(steps, ElementsAre("frame f1", "condition f3"));
+    engine::Time::SetTimeScale(1.0f);
+    StepFrames(5, 0.02);
+    EXPECT_THAT(steps, ElementsAre("frame f1", "condition f3", "seconds f11"));
+}
+
+TEST_F(RoutineTest, WhateverACallOrAConditionThrowsIsLoggedAndTheFrameGoesOn) {
+    int later = 0;
+    probe->Invoke([] { throw 7; }, 0.01f);
+    probe->Invoke([&] { ++later; }, 0.01f);
+    probe->StartRoutine(WaitFor(&steps, [calls = 0]() mutable {
+        if (++calls > 1) throw "not a std::exception";
+        return false;
+    }));
+    EXPECT_NO_THROW(Step(0.02));
+    EXPECT_NO_THROW(Step(0.02));
+    EXPECT_TRUE(Logged("testing_support::Probe.Invoke on 'Host' failed: unknown error", engine::LogLevel::Error));
+    EXPECT_TRUE(Logged("testing_support::Probe.routine condition on 'Host' failed: unknown error", engine::LogLevel::Error));
+    EXPECT_EQ(later, 1);
+    EXPECT_TRUE(steps.empty());
+    EXPECT_EQ(probe->RunningRoutineCount(), 0);
 }
 
 TEST_F(RoutineTest, InvokeRunsAfterGameTimeEvenWhenTheObjectWasDeactivated) {

@@ -509,9 +509,14 @@ TEST_F(TestAdNetworkTest, TheAdsLiveAboveTheGameAndOutlastASceneLoad) {
 
 TEST_F(TestAdNetworkTest, AListenerThatThrowsIsLoggedAndTheOthersStillHear) {
     auto thrower = Network().InitializationCompleted.Subscribe([] { throw std::runtime_error("listener broke"); });
+    auto oddThrower = Network().InitializationCompleted.Subscribe([] { throw 5; });
+    int heard = 0;
+    auto listener = Network().InitializationCompleted.Subscribe([&heard] { ++heard; });
     Start();
     StepFrames(2, Frame);
     EXPECT_TRUE(Logged("listener broke", engine::LogLevel::Error));
+    EXPECT_TRUE(Logged("a listener of an ad callback failed: unknown error", engine::LogLevel::Error));
+    EXPECT_EQ(heard, 1);
     EXPECT_THAT(journal->Entries(), testing::Contains("Offerwall.AvailabilityChanged(false)"));
     EXPECT_TRUE(Network().IsInitialized());
 }

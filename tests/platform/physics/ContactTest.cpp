@@ -196,6 +196,20 @@ TEST_F(ContactTest, WhatHooksMoveOrCreateTakesPartFromTheNextStep) {
     EXPECT_THAT(Contacts("Ball"), ElementsAre("OnCollisionContact(Crate)", "OnCollisionContact(Spawned)"));
 }
 
+TEST_F(ContactTest, ABehaviourMadeInsideAStepCanHearOfAContactBeforeItsOnStart) {
+    Ball("Ball", Vector3(0.0f));
+    Probe& spawner = *Ball("Spawner", Vector3(0.0f, 20.0f, 0.0f)).Owner().GetComponent<Probe>();
+    Step(0.02);  // start both
+    spawner.actions["OnPhysicsStep"] = [](Probe& self) {
+        Ball("Spawned", Vector3(0.0f, 0.0f, 0.9f));  // touches Ball from the next step on
+        self.actions.erase("OnPhysicsStep");
+    };
+    Step(0.04);  // two steps: made in the first, touching in the second, started in the next frame
+    EXPECT_THAT(Probe::HooksOf("Spawned"), ElementsAre("OnCreate", "OnEnable", "OnCollisionContact(Ball)"));
+    Step(0.02);
+    EXPECT_EQ(Probe::HooksOf("Spawned").at(3), "OnStart");
+}
+
 TEST_F(ContactTest, AnErrorInAContactHookIsLoggedAndTheDispatchGoesOn) {
     auto& ball = Ball("Ball", Vector3(0.0f));
     Crate("Crate", Vector3(0.0f, 0.0f, 0.9f)).SetIsTrigger(true);

@@ -107,4 +107,20 @@ TEST_F(CloneTest, AComponentOfAnUnregisteredTypeCannotBeClonedAndLeavesNoHalfCop
     EXPECT_EQ(engine::Scenes::Active().ObjectCount(), objectsBefore);
 }
 
+TEST_F(CloneTest, AnObjectCannotBeClonedUnderItselfOrItsDescendants) {
+    std::size_t objectsBefore = engine::Scenes::Active().ObjectCount();
+    for (SceneObject* parent : {tile, coin}) {
+        SCOPED_TRACE(parent->Name());
+        EXPECT_THAT([&] { Clone(*tile, &parent->GetTransform()); },
+                    testing::ThrowsMessage<engine::InvalidOperationError>(testing::HasSubstr(
+                        "'Tile' cannot be cloned under '" + parent->Name() + "': that is the object or one of its own")));
+        EXPECT_THAT([&] { Clone(*body, &parent->GetTransform()); }, testing::Throws<engine::InvalidOperationError>());
+    }
+    EXPECT_EQ(engine::Scenes::Active().ObjectCount(), objectsBefore);
+    EXPECT_EQ(tile->GetTransform().ChildCount(), 3);
+    // A copy of a part may go anywhere else in the hierarchy, also under its original's parent.
+    SceneObject& copy = Clone(*coin, &tile->GetTransform());
+    EXPECT_EQ(copy.GetTransform().Parent(), &tile->GetTransform());
+}
+
 }  // namespace

@@ -337,4 +337,29 @@ TEST_F(EventSystemTest, SubmitWorksWhileTimeStandsStillAndTheDefaultComesFromCon
     EXPECT_EQ(Clicks(), (std::vector<std::string>{"Resume.Clicked", "Resume"}));
 }
 
+// Listens to a button's Clicked while enabled, as the game's panels do.
+class ClickListener : public engine::Behaviour {
+public:
+    engine::Button* button = nullptr;
+
+protected:
+    void OnEnable() override { _clicked = button->Clicked().Subscribe([] { throw 3; }); }
+    void OnDisable() override { _clicked.Reset(); }
+
+private:
+    engine::Subscription _clicked;
+};
+
+TEST_F(EventSystemTest, AFailingClickedHandlerIsLoggedWithItsOwnerAndTheLaterOnesStillRun) {
+    SceneObject& play = MakeButton("Play", *canvas, {0, 0});
+    SceneObject& panel = SceneObject::Create("Panel");
+    panel.SetActive(false);
+    panel.AddComponent<ClickListener>().button = play.GetComponent<engine::Button>();
+    panel.SetActive(true);
+    auto later = play.GetComponent<engine::Button>()->Clicked().Subscribe([] { Clicks().push_back("later"); });
+    ClickAndRelease({540, 960});
+    EXPECT_TRUE(Logged("ClickListener.Clicked on 'Panel' failed: unknown error", engine::LogLevel::Error));
+    EXPECT_EQ(Clicks(), (std::vector<std::string>{"Play.Clicked", "later", "Play"}));
+}
+
 }  // namespace
