@@ -2,11 +2,14 @@
 // ball rolling on its own (it is given lives enough never to die, so the run is steady)
 // from the menu's play button on. Frames are headless (simulation only) or drawn with
 // OpenGL on SDL's offscreen driver at 540 x 960, each waited for. A third benchmark
-// counts the heap allocations of frames in which the streamer adds no tile.
+// counts the heap allocations of frames in which the streamer adds no tile. A fourth times
+// every frame of the first five minutes of a headless run, with the settings stored in a
+// real file as in the program, for the slowest frames.
 
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
+#include <chrono>
 #include <cstdlib>
 #include <memory>
 #include <vector>
@@ -25,16 +28,19 @@
 #include "run/LevelManager.h"
 #include "run/Player.h"
 #include "tests/support/AllocationCounter.h"
+#include "tests/support/TempFolder.h"
 #include "ui/MenuPanel.h"
 
 namespace {
 
 constexpr double FrameTime = 1.0 / 60.0;
 
-std::unique_ptr<engine::Engine> OpenGame(benchmark::State& state, bool window) {
+// With `dataFolder` the settings are stored there, else they stay in memory.
+std::unique_ptr<engine::Engine> OpenGame(benchmark::State& state, bool window, const std::filesystem::path& dataFolder = {}) {
     engine::Log::SetConsoleOutput(false);
     engine::Random::Seed(7);
-    engine::StoredSettings::Close();  // the settings stay in memory
+    engine::StoredSettings::Close();
+    if (!dataFolder.empty()) engine::StoredSettings::Open(dataFolder);
     engine::Resources::SetContentFolder(TUBE_RUNNER_CONTENT_DIR);
     engine::BuildSettings::SetCurrent(engine::BuildSettings::Read(engine::BuildSettings::FileIn(TUBE_RUNNER_CONTENT_DIR)));
     std::unique_ptr<engine::Backend> backend;
@@ -121,5 +127,33 @@ void MainSceneSteadyFrameAllocations(benchmark::State& state) {
     state.counters["frames_allocating_%"] = 100.0 * static_cast<double>(allocating) / static_cast<double>(counts.size());
 }
 BENCHMARK(MainSceneSteadyFrameAllocations)->Iterations(3000);
+
+// Every frame of a headless run from the play button on, five minutes of game time: the
+// median, the 99th and 99.9th percentiles and the slowest frame in microseconds, and how
+// many frames took more than 2 ms (each background texture comes into use in these
+// minutes, and the store is written to as coins are picked up).
+void MainSceneRunFrameTimes(benchmark::State& state) {
+    testing_support::TempFolder data;
+    auto engine = OpenGame(state, false, data.Path());
+    if (!StartRun(*engine, 0.0)) return state.SkipWithError("the run did not start");
+    std::vector<double> micros;
+    micros.reserve(static_cast<std::size_t>(state.max_iterations));
+    for (auto _ : state) {
+        auto begin = std::chrono::steady_clock::now();
+        engine->RunFrame(FrameTime);
+        micros.push_back(std::chrono::duration<double, std::micro>(std::chrono::steady_clock::now() - begin).count());
+    }
+    engine.reset();
+    engine::StoredSettings::Close();
+    const auto over = std::count_if(micros.begin(), micros.end(), [](double us) { return us > 2000.0; });
+    std::sort(micros.begin(), micros.end());
+    auto at = [&](double share) { return micros[static_cast<std::size_t>(share * static_cast<double>(micros.size() - 1))]; };
+    state.counters["p50_us"] = at(0.5);
+    state.counters["p99_us"] = at(0.99);
+    state.counters["p999_us"] = at(0.999);
+    state.counters["max_us"] = micros.back();
+    state.counters["over_2ms"] = static_cast<double>(over);
+}
+BENCHMARK(MainSceneRunFrameTimes)->Iterations(18000)->Unit(benchmark::kMicrosecond);
 
 }  // namespace
