@@ -5,8 +5,8 @@
 //   EndFrame    advances every voice by the frame's real time (AudioBackend.h)
 //
 // InstallAudio(engine, silent) adds it: silent (SilentAudioBackend) for headless runs
-// and tests, else SDL2_mixer on the sound device, falling back to silent when the mixer
-// cannot be opened at all.
+// and tests, else SDL2_mixer, which opens the sound device without holding up the
+// frames and stays silent when there is none (MixerAudioBackend.h).
 
 #include <memory>
 

@@ -7,6 +7,7 @@
 #include <cmath>
 
 #include "platform/audio/AudioClip.h"
+#include "platform/core/BackgroundJob.h"
 #include "platform/core/Log.h"
 #include "platform/resources/Resources.h"
 
@@ -27,50 +28,137 @@ std::string ClipName(const AudioClip& clip) {
 
 }  // namespace
 
+// ---- Work away from the frame thread: opening the device, decoding long clips
+
+namespace {
+
+Mix_Chunk* DecodeBytes(const std::vector<std::uint8_t>& bytes) {
+    return Mix_LoadWAV_RW(SDL_RWFromConstMem(bytes.data(), static_cast<int>(bytes.size())), 1);
+}
+
+}  // namespace
+
+struct MixerAudioBackend::Opening {
+    bool ok = false;
+    std::string problem;
+    std::shared_ptr<BackgroundJob> job;
+
+    void Run() {
+        if (SDL_InitSubSystem(SDL_INIT_AUDIO) < 0) {
+            problem = SDL_GetError();
+            return;
+        }
+        Mix_Init(MIX_INIT_OGG);
+        if (Mix_OpenAudio(Frequency, MIX_DEFAULT_FORMAT, 2, BufferSamples) == 0) {
+            ok = true;
+            return;
+        }
+        problem = Mix_GetError();
+        Mix_Quit();
+        SDL_QuitSubSystem(SDL_INIT_AUDIO);
+    }
+};
+
+struct MixerAudioBackend::Decoding {
+    Ref<AudioClip> clip;  // never touched off the frame thread: only carried back
+    std::vector<std::uint8_t> bytes;
+    Mix_Chunk* chunk = nullptr;
+    std::string problem;
+    std::shared_ptr<BackgroundJob> job;
+
+    void Run() {
+        chunk = DecodeBytes(bytes);
+        if (!chunk) problem = Mix_GetError();
+        bytes = {};
+    }
+};
+
 // ---- Opening and closing the device
 
-bool MixerAudioBackend::OpenDevice() {
-    if (SDL_InitSubSystem(SDL_INIT_AUDIO) < 0) return false;
-    Mix_Init(MIX_INIT_OGG);
-    if (Mix_OpenAudio(Frequency, MIX_DEFAULT_FORMAT, 2, BufferSamples) == 0) return true;
-    Mix_Quit();
-    SDL_QuitSubSystem(SDL_INIT_AUDIO);
-    return false;
+MixerAudioBackend::MixerAudioBackend() : _opening(std::make_unique<Opening>()) {
+    Opening* opening = _opening.get();
+    _opening->job = std::make_shared<BackgroundJob>([opening] { opening->Run(); });
+    BackgroundJob::Start(_opening->job);
 }
 
 std::unique_ptr<MixerAudioBackend> MixerAudioBackend::Open() {
-    if (!OpenDevice()) {
-        std::string reason = SDL_GetError();
-        // No sound device (a server, a container): the dummy driver keeps the mixer and
-        // its clocks running without one. The environment's choice of driver is
-        // overridden for this attempt only.
-        SDL_SetHintWithPriority(SDL_HINT_AUDIODRIVER, "dummy", SDL_HINT_OVERRIDE);
-        bool opened = OpenDevice();
-        SDL_ResetHint(SDL_HINT_AUDIODRIVER);
-        if (!opened) {
-            Log::Error("Audio: the mixer cannot be opened ({0}), not even without a sound device ({1})", reason, SDL_GetError());
-            return nullptr;
-        }
-        Log::Warning("Audio: no sound device ({0}); the game runs without sound", reason);
-    }
-
-    std::unique_ptr<MixerAudioBackend> backend(new MixerAudioBackend());
-    const char* driver = SDL_GetCurrentAudioDriver();
-    backend->_driver = driver ? driver : "";
-    int frequency = Frequency, channels = 2;
-    Uint16 format = 0;
-    Mix_QuerySpec(&frequency, &format, &channels);
-    backend->_bufferMilliseconds = BufferSamples * 1000 / std::max(frequency, 1);
-    int count = Mix_AllocateChannels(ChannelCount);
-    backend->_owners.assign(static_cast<std::size_t>(count), 0);
-    backend->_loopingOnDevice.assign(static_cast<std::size_t>(count), false);
-    Log::Info("Audio: SDL2_mixer on the '{0}' driver, {1} Hz, {2} channels", backend->_driver, frequency, count);
-    return backend;
+    return std::unique_ptr<MixerAudioBackend>(new MixerAudioBackend());
 }
 
 MixerAudioBackend::~MixerAudioBackend() { Close(); }
 
+void MixerAudioBackend::WaitForDevice() {
+    if (_opening) _opening->job->Finish();
+    for (const auto& decoding : _decoding) decoding->job->Finish();
+    Collect();
+}
+
+void MixerAudioBackend::Collect() {
+    if (_opening && _opening->job->TryFinish()) {
+        std::unique_ptr<Opening> opening = std::move(_opening);
+        if (!opening->ok) {
+            Log::Warning("Audio: no sound device ({0}); the game runs without sound", opening->problem);
+            return;
+        }
+        UseDevice();
+        StartLateVoices();
+    }
+    bool decoded = false;
+    for (auto& decoding : _decoding) {
+        if (!decoding->job->TryFinish()) continue;
+        AudioClip* clip = decoding->clip.Get();
+        if (clip && decoding->chunk) {
+            UseDecoded(*clip, decoding->chunk);
+            decoded = true;
+        } else if (decoding->chunk) {
+            Mix_FreeChunk(decoding->chunk);  // the clip has gone meanwhile
+        } else if (clip) {
+            Log::Error("Audio: the clip '{0}' cannot be decoded ({1}); it plays silently", ClipName(*clip), decoding->problem);
+            _undecodable.emplace_back(*clip);
+        }
+        decoding.reset();
+    }
+    std::erase(_decoding, nullptr);
+    if (decoded) StartLateVoices();
+}
+
+void MixerAudioBackend::UseDevice() {
+    _deviceOpen = true;
+    const char* driver = SDL_GetCurrentAudioDriver();
+    _driver = driver ? driver : "";
+    int frequency = Frequency, channels = 2;
+    Uint16 format = 0;
+    Mix_QuerySpec(&frequency, &format, &channels);
+    _bufferMilliseconds = BufferSamples * 1000 / std::max(frequency, 1);
+    int count = Mix_AllocateChannels(ChannelCount);
+    _owners.assign(static_cast<std::size_t>(count), 0);
+    _loopingOnDevice.assign(static_cast<std::size_t>(count), false);
+    Log::Info("Audio: SDL2_mixer on the '{0}' driver, {1} Hz, {2} channels", _driver, frequency, count);
+}
+
+// Voices that began before their sound could reach the device: short clips that are
+// still near their start begin now; looping ones start over at the next frame.
+void MixerAudioBackend::StartLateVoices() {
+    if (!_deviceOpen) return;
+    for (AudioVoice& voice : MutableVoices()) {
+        if (voice.loop || voice.paused || !voice.clip || ChannelOf(voice) >= 0 || voice.position > LateStartLimit) continue;
+        if (Mix_Chunk* chunk = Decode(*voice.clip)) StartOnChannel(voice, *chunk, true);
+    }
+}
+
 void MixerAudioBackend::Close() {
+    // Work under way ends first; work not begun never runs. The device may have opened
+    // after the last frame took notice.
+    for (const auto& decoding : _decoding) decoding->job->Cancel();
+    if (_opening) {
+        _opening->job->Cancel();
+        _deviceOpen = _deviceOpen || _opening->ok;
+        _opening.reset();
+    }
+    if (!_deviceOpen) return;
+    for (const auto& decoding : _decoding)
+        if (decoding->chunk) Mix_FreeChunk(decoding->chunk);
+    _decoding.clear();
     Mix_HaltChannel(-1);
     // Decoded forms are in this device's sample format; a later device decodes again.
     for (const Ref<AudioClip>& ref : _decoded) {
@@ -84,25 +172,45 @@ void MixerAudioBackend::Close() {
     Mix_CloseAudio();
     Mix_Quit();
     SDL_QuitSubSystem(SDL_INIT_AUDIO);
+    _deviceOpen = false;
 }
 
 // ---- Clips and channels
 
 Mix_Chunk* MixerAudioBackend::Decode(AudioClip& clip) {
+    if (!_deviceOpen) return nullptr;
     if (clip.decoded && clip.releaseDecoded == &FreeChunk) return static_cast<Mix_Chunk*>(clip.decoded);
     if (std::find(_undecodable.begin(), _undecodable.end(), &clip) != _undecodable.end()) return nullptr;
-    const auto& bytes = clip.Bytes();
-    Mix_Chunk* chunk = Mix_LoadWAV_RW(SDL_RWFromConstMem(bytes.data(), static_cast<int>(bytes.size())), 1);
+    if (clip.Bytes().size() <= LargeClipBytes) return DecodeNow(clip);
+    auto asked = [&](const auto& decoding) { return decoding->clip == &clip; };
+    if (std::none_of(_decoding.begin(), _decoding.end(), asked)) {
+        auto decoding = std::make_unique<Decoding>();
+        decoding->clip = clip;
+        decoding->bytes = clip.Bytes();
+        Decoding* work = decoding.get();
+        decoding->job = std::make_shared<BackgroundJob>([work] { work->Run(); });
+        BackgroundJob::Start(decoding->job);
+        _decoding.push_back(std::move(decoding));
+    }
+    return nullptr;
+}
+
+Mix_Chunk* MixerAudioBackend::DecodeNow(AudioClip& clip) {
+    Mix_Chunk* chunk = DecodeBytes(clip.Bytes());
     if (!chunk) {
         Log::Error("Audio: the clip '{0}' cannot be decoded ({1}); it plays silently", ClipName(clip), Mix_GetError());
         _undecodable.emplace_back(clip);
         return nullptr;
     }
+    UseDecoded(clip, chunk);
+    return chunk;
+}
+
+void MixerAudioBackend::UseDecoded(AudioClip& clip, Mix_Chunk* chunk) {
     if (clip.decoded && clip.releaseDecoded) clip.releaseDecoded(clip.decoded);
     clip.decoded = chunk;
     clip.releaseDecoded = &FreeChunk;
     _decoded.emplace_back(clip);
-    return chunk;
 }
 
 int MixerAudioBackend::ChannelOf(const AudioVoice& voice) const {
@@ -203,6 +311,8 @@ void MixerAudioBackend::DeviceSetApplicationPaused() {
 }
 
 void MixerAudioBackend::DeviceFrame() {
+    Collect();
+    if (!_deviceOpen) return;
     // A looping voice whose channel fell silent (it started looping late, or its channel
     // was taken) starts over on the device, on a free channel only: looping voices do
     // not take channels from each other frame after frame.

@@ -7,6 +7,7 @@
 
 #include <algorithm>
 #include <chrono>
+#include <cmath>
 #include <cstdlib>
 #include <cstring>
 #include <cstdint>
@@ -60,6 +61,7 @@ protected:
         _engine = std::make_unique<engine::Engine>(std::make_unique<engine::HeadlessBackend>());
         engine::InstallAudio(*_engine, false);
         mixer = dynamic_cast<MixerAudioBackend*>(&engine::AudioModule::Current()->Backend());
+        if (mixer) mixer->WaitForDevice();
         if (!mixer || mixer->Driver() != "disk")
             GTEST_SKIP() << "SDL2_mixer cannot open SDL's disk audio driver here, so no output can be checked";
     }
@@ -153,15 +155,65 @@ TEST_F(MixerAudioTest, ABurstOfShortClipsNeverTakesTheChannelOfALoop) {
 
 namespace {
 
-TEST(MixerFallbackTest, WithoutASoundDeviceTheMixerRunsOnTheDummyDriver) {
+// A long clip (music) as a WAV file of `seconds` of a quiet 440 Hz tone, 44.1 kHz mono.
+std::unique_ptr<AudioClip> LongClip(float seconds) {
+    const int rate = 44100;
+    const auto samples = static_cast<std::uint32_t>(seconds * rate);
+    std::vector<std::uint8_t> bytes;
+    auto put32 = [&](std::uint32_t v) { for (int i = 0; i < 4; ++i) bytes.push_back(static_cast<std::uint8_t>(v >> (8 * i))); };
+    auto put16 = [&](std::uint16_t v) { for (int i = 0; i < 2; ++i) bytes.push_back(static_cast<std::uint8_t>(v >> (8 * i))); };
+    auto tag = [&](const char* name) { bytes.insert(bytes.end(), name, name + 4); };
+    tag("RIFF"), put32(36 + samples * 2), tag("WAVE");
+    tag("fmt "), put32(16), put16(1), put16(1), put32(rate), put32(rate * 2), put16(2), put16(16);
+    tag("data"), put32(samples * 2);
+    for (std::uint32_t i = 0; i < samples; ++i)
+        put16(static_cast<std::uint16_t>(static_cast<std::int16_t>(8000.0 * std::sin(i * 2.0 * 3.14159265 * 440.0 / rate))));
+    return std::make_unique<AudioClip>(AudioClip::Format::Wav, std::move(bytes), seconds, rate, 1);
+}
+
+TEST_F(MixerAudioTest, SoundsStartedBeforeTheirDeviceOrDecodeIsReadyStartOnItLate) {
+    // A fresh backend: its device is still opening while the game starts its sounds.
+    _engine.reset();
+    _engine = std::make_unique<engine::Engine>(std::make_unique<engine::HeadlessBackend>());
+    engine::InstallAudio(*_engine, false);
+    mixer = dynamic_cast<MixerAudioBackend*>(&engine::AudioModule::Current()->Backend());
+    ASSERT_NE(mixer, nullptr);
+    AudioSource& music = SourceOf("assets/Tone", true);
+    music.Play();
+    AudioSource& beep = SourceOf("assets/Beep");
+    beep.Play();
+    mixer->WaitForDevice();
+    _engine->RunFrame(0.01);
+    EXPECT_TRUE(mixer->OnDevice(1)) << "the loop starts once the device is open";
+    EXPECT_TRUE(mixer->OnDevice(2)) << "a short clip that began just before starts late";
+
+    // A long clip is decoded off the frame thread and starts when it is ready.
+    std::unique_ptr<AudioClip> song = LongClip(3.5f);
+    ASSERT_GT(song->Bytes().size(), MixerAudioBackend::LargeClipBytes);
+    auto& speaker = engine::SceneObject::Create("Song").AddComponent<AudioSource>();
+    speaker.SetClip(song.get());
+    speaker.Play();
+    EXPECT_FALSE(mixer->OnDevice(3));
+    EXPECT_TRUE(speaker.IsPlaying());
+    mixer->WaitForDevice();
+    EXPECT_TRUE(mixer->OnDevice(3));
+    EXPECT_FALSE(engine::Log::Contains("cannot be decoded"));
+}
+
+}  // namespace
+
+namespace {
+
+TEST(MixerFallbackTest, WithoutASoundDeviceTheGameRunsSilentlyOnItsClocks) {
     engine::Log::SetConsoleOutput(false);
     engine::Log::ClearRecords();
     ScopedEnvironment driver("SDL_AUDIODRIVER", "no-such-device");
     engine::Engine engine(std::make_unique<engine::HeadlessBackend>());
     auto& audio = engine::InstallAudio(engine, false);
     auto* mixer = dynamic_cast<MixerAudioBackend*>(&audio.Backend());
-    ASSERT_NE(mixer, nullptr) << "the mixer did not open even on the dummy driver";
-    EXPECT_EQ(mixer->Driver(), "dummy");
+    ASSERT_NE(mixer, nullptr);
+    mixer->WaitForDevice();
+    EXPECT_EQ(mixer->Driver(), "");
     EXPECT_TRUE(mixer->Silent());
     EXPECT_TRUE(engine::Log::Contains("Audio: no sound device", engine::LogLevel::Warning));
 
@@ -170,7 +222,6 @@ TEST(MixerFallbackTest, WithoutASoundDeviceTheMixerRunsOnTheDummyDriver) {
     auto& source = engine::SceneObject::Create("Speaker").AddComponent<AudioSource>();
     source.SetClip(clip.get());
     source.Play();
-    EXPECT_TRUE(engine::Log::Contains("cannot be decoded", engine::LogLevel::Error));  // no bytes: silent, once
     engine.RunFrame(0.1);
     EXPECT_TRUE(source.IsPlaying());
     engine.RunFrame(0.1);

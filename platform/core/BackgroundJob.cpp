@@ -1,0 +1,114 @@
+#include "platform/core/BackgroundJob.h"
+
+#include <algorithm>
+#include <deque>
+#include <thread>
+#include <vector>
+
+namespace engine {
+
+// The process's threads for background jobs, started with the first job and ended
+// (after the jobs under way) when the process ends.
+struct BackgroundPool {
+    std::mutex mutex;
+    std::condition_variable wake;
+    std::deque<std::weak_ptr<BackgroundJob>> queue;
+    std::vector<std::thread> threads;
+    bool stopping = false;
+
+    static BackgroundPool& Get() {
+        static BackgroundPool pool;
+        return pool;
+    }
+
+    ~BackgroundPool() {
+        {
+            std::lock_guard lock(mutex);
+            stopping = true;
+            queue.clear();
+        }
+        wake.notify_all();
+        for (std::thread& thread : threads) thread.join();
+    }
+
+    void Push(const std::shared_ptr<BackgroundJob>& job) {
+        {
+            std::lock_guard lock(mutex);
+            queue.push_back(job);
+            if (threads.empty()) {
+                // Few: the jobs are short, and the software renderer wants the cores too.
+                unsigned count = std::clamp(std::thread::hardware_concurrency() / 2, 1u, 4u);
+                for (unsigned i = 0; i < count; ++i) threads.emplace_back([this] { Serve(); });
+            }
+        }
+        wake.notify_one();
+    }
+
+    void Serve() {
+        for (;;) {
+            std::shared_ptr<BackgroundJob> job;
+            {
+                std::unique_lock lock(mutex);
+                wake.wait(lock, [this] { return stopping || !queue.empty(); });
+                if (stopping) return;
+                job = queue.front().lock();
+                queue.pop_front();
+            }
+            if (job) job->RunOrWait(true);
+        }
+    }
+};
+
+BackgroundJob::BackgroundJob(std::function<void()> work) : _work(std::move(work)) {}
+
+bool BackgroundJob::HasThreads() {
+#ifdef __EMSCRIPTEN__
+    return false;
+#else
+    return true;
+#endif
+}
+
+void BackgroundJob::Start(const std::shared_ptr<BackgroundJob>& job) {
+    if (HasThreads()) BackgroundPool::Get().Push(job);
+}
+
+void BackgroundJob::RunOrWait(bool run) {
+    std::unique_lock lock(_mutex);
+    if (_state == State::Running) _ended.wait(lock, [this] { return _state == State::Done; });
+    if (_state == State::Done) return;
+    _state = State::Running;
+    lock.unlock();
+    if (run) {
+        try {
+            _work();
+        } catch (...) {
+            _error = std::current_exception();
+        }
+    }
+    _work = nullptr;  // what it captured goes now
+    lock.lock();
+    _state = State::Done;
+    _ended.notify_all();
+}
+
+void BackgroundJob::Finish() {
+    RunOrWait(true);
+    if (_error) std::rethrow_exception(_error);
+}
+
+bool BackgroundJob::TryFinish() {
+    if (!HasThreads()) Finish();
+    if (!Done()) return false;
+    if (_error) std::rethrow_exception(_error);
+    return true;
+}
+
+void BackgroundJob::Cancel() { RunOrWait(false); }
+
+bool BackgroundJob::Done() const {
+    std::lock_guard lock(_mutex);
+    return _state == State::Done;
+}
+
+}  // namespace engine
