@@ -25,6 +25,7 @@
 #include "platform/render/ScreenCapture.h"
 #include "platform/resources/Resources.h"
 #include "platform/storage/StoredSettings.h"
+#include "platform/ui/FontAtlas.h"
 
 namespace {
 
@@ -161,6 +162,7 @@ int main(int argc, char** argv) {
         return 1;
     }
     UseDataFolder(options);
+    engine::FontAtlas::Prepare();  // rasterised while the window opens
 
     // ---- Run
     std::unique_ptr<engine::Backend> backend;

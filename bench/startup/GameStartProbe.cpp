@@ -27,6 +27,7 @@
 #include "platform/scene/SceneObject.h"
 #include "platform/storage/StoredSettings.h"
 #include "platform/ui/EventSystem.h"
+#include "platform/ui/FontAtlas.h"
 #include "platform/ui/RectTransform.h"
 
 namespace {
@@ -63,6 +64,7 @@ int main(int argc, char** argv) {
     engine::BuildSettings::SetCurrent(engine::BuildSettings::Read(engine::BuildSettings::FileIn(TUBE_RUNNER_CONTENT_DIR)));
     engine::Application::SetPersistentDataPath(argv[2]);
     engine::StoredSettings::Open(argv[2]);
+    engine::FontAtlas::Prepare();
 
     int exitCode = 0;
     {

@@ -277,13 +277,22 @@ GLuint GlRenderer::State::TextureFor(const Texture* texture) {
     bool mipMaps = texture->MipMaps();
     if (gpu.revision != texture->Revision() || gpu.mipMaps != mipMaps) {
         glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
-        if (gpu.width == texture->Width() && gpu.height == texture->Height()) {
-            glTexSubImage2D(GL_TEXTURE_2D, 0, 0, 0, texture->Width(), texture->Height(), GL_RGBA, GL_UNSIGNED_BYTE, texture->Pixels().data());
-        } else {
-            glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, texture->Width(), texture->Height(), 0, GL_RGBA, GL_UNSIGNED_BYTE,
-                         texture->Pixels().data());
+        // The smaller copies come from the texture (made on a background thread for
+        // files): the driver's own mipmap generation would draw them, which a software
+        // renderer pays for with a shader compile on the frame thread.
+        const std::vector<Texture::MipLevel>* levels = mipMaps ? &texture->MipLevels() : nullptr;
+        const bool sameSize = gpu.width == texture->Width() && gpu.height == texture->Height() && gpu.mipMaps == mipMaps;
+        auto upload = [&](int level, int width, int height, const std::uint8_t* pixels) {
+            if (sameSize) glTexSubImage2D(GL_TEXTURE_2D, level, 0, 0, width, height, GL_RGBA, GL_UNSIGNED_BYTE, pixels);
+            else glTexImage2D(GL_TEXTURE_2D, level, GL_RGBA8, width, height, 0, GL_RGBA, GL_UNSIGNED_BYTE, pixels);
+        };
+        upload(0, texture->Width(), texture->Height(), texture->Pixels().data());
+        const int levelCount = levels ? static_cast<int>(levels->size()) : 0;
+        for (int level = 1; level <= levelCount; ++level) {
+            const Texture::MipLevel& mip = (*levels)[static_cast<std::size_t>(level - 1)];
+            upload(level, mip.width, mip.height, mip.pixels.data());
         }
-        if (mipMaps) glGenerateMipmap(GL_TEXTURE_2D);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAX_LEVEL, levelCount);
         gpu.revision = texture->Revision();
         gpu.width = texture->Width();
         gpu.height = texture->Height();

@@ -9,6 +9,7 @@
 #include <fstream>
 #include <iterator>
 
+#include "platform/core/BackgroundJob.h"
 #include "platform/core/Errors.h"
 #include "platform/render/RenderModule.h"
 #include "platform/render/RenderTexture.h"
@@ -18,19 +19,104 @@
 
 namespace engine {
 
+namespace {
+
+// The pixels of a PNG file, rows bottom to top; empty with `problem` set when they cannot
+// be read. Safe on any thread (stb's flip setting is global, so the rows are turned here).
+std::vector<std::uint8_t> DecodePng(const std::vector<std::uint8_t>& bytes, int width, int height, std::string& problem) {
+    int w = 0, h = 0, channels = 0;
+    unsigned char* data = stbi_load_from_memory(bytes.data(), static_cast<int>(bytes.size()), &w, &h, &channels, 4);
+    if (!data || w != width || h != height) {
+        problem = data ? "its size differs from its header's" : stbi_failure_reason();
+        stbi_image_free(data);
+        return {};
+    }
+    const std::size_t row = static_cast<std::size_t>(width) * 4;
+    std::vector<std::uint8_t> pixels(row * static_cast<std::size_t>(height));
+    for (int y = 0; y < height; ++y)
+        std::memcpy(pixels.data() + row * static_cast<std::size_t>(height - 1 - y), data + row * static_cast<std::size_t>(y), row);
+    stbi_image_free(data);
+    return pixels;
+}
+
+// Each level half the one before, each pixel the mean of the (up to) 2 x 2 it covers.
+std::vector<Texture::MipLevel> MakeMipLevels(const std::vector<std::uint8_t>& pixels, int width, int height) {
+    std::vector<Texture::MipLevel> levels;
+    const std::uint8_t* from = pixels.data();
+    int fromWidth = width, fromHeight = height;
+    while (fromWidth > 1 || fromHeight > 1) {
+        Texture::MipLevel& level = levels.emplace_back();
+        level.width = std::max(fromWidth / 2, 1);
+        level.height = std::max(fromHeight / 2, 1);
+        level.pixels.resize(static_cast<std::size_t>(level.width) * static_cast<std::size_t>(level.height) * 4);
+        for (int y = 0; y < level.height; ++y) {
+            const int y0 = std::min(2 * y, fromHeight - 1), y1 = std::min(2 * y + 1, fromHeight - 1);
+            for (int x = 0; x < level.width; ++x) {
+                const int x0 = std::min(2 * x, fromWidth - 1), x1 = std::min(2 * x + 1, fromWidth - 1);
+                auto at = [&](int px, int py) { return from + (static_cast<std::size_t>(py) * static_cast<std::size_t>(fromWidth) + static_cast<std::size_t>(px)) * 4; };
+                const std::uint8_t *a = at(x0, y0), *b = at(x1, y0), *c = at(x0, y1), *d = at(x1, y1);
+                std::uint8_t* out = level.pixels.data() + (static_cast<std::size_t>(y) * static_cast<std::size_t>(level.width) + static_cast<std::size_t>(x)) * 4;
+                for (int k = 0; k < 4; ++k) out[k] = static_cast<std::uint8_t>((a[k] + b[k] + c[k] + d[k] + 2) / 4);
+            }
+        }
+        from = level.pixels.data();
+        fromWidth = level.width;
+        fromHeight = level.height;
+    }
+    return levels;
+}
+
+}  // namespace
+
+// A file's pixels on their way: what the background job reads and makes.
+struct Texture::Decoding {
+    std::vector<std::uint8_t> bytes;
+    std::string source;
+    int width = 0, height = 0;
+    std::vector<std::uint8_t> pixels;
+    std::vector<MipLevel> mipLevels;
+    std::string problem;
+    std::shared_ptr<BackgroundJob> job;
+
+    void Run() {
+        pixels = DecodePng(bytes, width, height, problem);
+        bytes = {};
+        if (!pixels.empty()) mipLevels = MakeMipLevels(pixels, width, height);
+    }
+};
+
 Texture::Texture(int width, int height)
     : _width(std::max(width, 0)), _height(std::max(height, 0)),
       _pixels(static_cast<std::size_t>(_width) * static_cast<std::size_t>(_height) * 4, 0) {}
 
+Texture::Texture(int width, int height, std::vector<std::uint8_t> pixels)
+    : _width(std::max(width, 0)), _height(std::max(height, 0)), _pixels(std::move(pixels)) {
+    _pixels.resize(static_cast<std::size_t>(_width) * static_cast<std::size_t>(_height) * 4);
+}
+
+Texture::Texture(int width, int height, std::shared_ptr<Decoding> decoding)
+    : _width(width), _height(height), _decoding(std::move(decoding)) {}
+
+Texture::~Texture() {
+    // A decode that has not begun is not wanted any more; one under way finishes.
+    if (_decoding) _decoding->job->Cancel();
+}
+
 std::unique_ptr<Texture> Texture::FromPngBytes(const std::vector<std::uint8_t>& bytes, const std::string& source) {
     int width = 0, height = 0, channels = 0;
-    stbi_set_flip_vertically_on_load(1);  // our rows run bottom to top
-    unsigned char* data = stbi_load_from_memory(bytes.data(), static_cast<int>(bytes.size()), &width, &height, &channels, 4);
-    if (!data) throw ContentError(source + ": not a readable image (" + stbi_failure_reason() + ")");
-    auto texture = std::make_unique<Texture>(width, height);
+    if (!stbi_info_from_memory(bytes.data(), static_cast<int>(bytes.size()), &width, &height, &channels) || width <= 0 || height <= 0)
+        throw ContentError(source + ": not a readable image (" + stbi_failure_reason() + ")");
+    auto decoding = std::make_shared<Decoding>();
+    decoding->bytes = bytes;
+    decoding->source = source;
+    decoding->width = width;
+    decoding->height = height;
+    Decoding* work = decoding.get();
+    decoding->job = std::make_shared<BackgroundJob>([work] { work->Run(); });
+    std::unique_ptr<Texture> texture(new Texture(width, height, decoding));
     texture->SetMipMaps(true);
-    std::copy(data, data + static_cast<std::size_t>(width) * static_cast<std::size_t>(height) * 4, texture->_pixels.begin());
-    stbi_image_free(data);
+    texture->_mipRevision = texture->Revision();
+    BackgroundJob::Start(decoding->job);
     return texture;
 }
 
@@ -41,7 +127,42 @@ std::unique_ptr<Texture> Texture::FromPngFile(const std::string& file) {
     return FromPngBytes(bytes, file);
 }
 
+void Texture::Resolve() const {
+    if (!_decoding) return;
+    std::shared_ptr<Decoding> decoding = std::move(_decoding);
+    _decoding.reset();
+    decoding->job->Finish();
+    if (decoding->pixels.empty()) {
+        // Magenta, the colour of a missing image, until the program stops on the error.
+        _pixels.assign(static_cast<std::size_t>(_width) * static_cast<std::size_t>(_height) * 4, 255);
+        for (std::size_t i = 1; i < _pixels.size(); i += 4) _pixels[i] = 0;
+        throw ContentError(decoding->source + ": not a readable image (" + decoding->problem + ")");
+    }
+    _pixels = std::move(decoding->pixels);
+    _mipLevels = std::move(decoding->mipLevels);
+}
+
+const std::vector<std::uint8_t>& Texture::Pixels() const {
+    Resolve();
+    return _pixels;
+}
+
+std::vector<std::uint8_t>& Texture::Pixels() {
+    Resolve();
+    return _pixels;
+}
+
+const std::vector<Texture::MipLevel>& Texture::MipLevels() const {
+    Resolve();
+    if (_mipRevision != _revision) {
+        _mipLevels = MakeMipLevels(_pixels, _width, _height);
+        _mipRevision = _revision;
+    }
+    return _mipLevels;
+}
+
 Color Texture::GetPixel(int x, int y) const {
+    Resolve();
     x = std::clamp(x, 0, _width - 1);
     y = std::clamp(y, 0, _height - 1);
     const std::uint8_t* p = &_pixels[(static_cast<std::size_t>(y) * static_cast<std::size_t>(_width) + static_cast<std::size_t>(x)) * 4];
@@ -49,6 +170,7 @@ Color Texture::GetPixel(int x, int y) const {
 }
 
 void Texture::SetPixel(int x, int y, Color color) {
+    Resolve();
     if (x < 0 || y < 0 || x >= _width || y >= _height) return;
     std::uint8_t* p = &_pixels[(static_cast<std::size_t>(y) * static_cast<std::size_t>(_width) + static_cast<std::size_t>(x)) * 4];
     auto channel = [](float v) { return static_cast<std::uint8_t>(std::clamp(v, 0.0f, 1.0f) * 255.0f + 0.5f); };
@@ -71,6 +193,7 @@ void Texture::ReadPixels(const Rect& source, int destX, int destY) {
     if (x1 <= x0 || y1 <= y0) return;
     int width = x1 - x0, height = y1 - y0;
     std::vector<std::uint8_t> read = module->ReadPixels(from, x0, y0, width, height);
+    Resolve();
     std::size_t row = static_cast<std::size_t>(width) * 4;
     for (int r = 0; r < height; ++r) {
         std::size_t to = (static_cast<std::size_t>(destY + (y0 - y) + r) * static_cast<std::size_t>(_width) +
@@ -82,6 +205,7 @@ void Texture::ReadPixels(const Rect& source, int destX, int destY) {
 std::vector<std::uint8_t> Texture::EncodeToPng() const {
     std::vector<std::uint8_t> bytes;
     if (_width == 0 || _height == 0) return bytes;
+    Resolve();
     // PNG rows run top to bottom: start at our last row and step backwards.
     int stride = _width * 4;
     const std::uint8_t* lastRow = _pixels.data() + static_cast<std::size_t>(_height - 1) * static_cast<std::size_t>(stride);

@@ -2,6 +2,12 @@
 // Texture: an image in memory (8-bit RGBA, rows bottom to top, as the renderer samples
 // it). The renderer uploads it on first use and again after Apply().
 //
+// A texture read from a PNG file knows its size at once, from the file's header; its
+// pixels are decoded on a background thread (platform/core/BackgroundJob.h), together
+// with its smaller copies, and the first use of the pixels waits for them (decoding them
+// then if no thread has begun). A file whose header is broken is a ContentError at the
+// read; one whose image data is broken, at that first use.
+//
 // ReadPixels copies from what was drawn (the active render texture, else the screen) into
 // the texture's pixels; like SetPixel it needs Apply() before the renderer sees it.
 
@@ -22,17 +28,21 @@ enum class TextureFilter { Point, Bilinear };
 class Texture : public Object {
 public:
     Texture(int width, int height);
+    // Takes `pixels` (width x height RGBA, rows bottom to top) as they are.
+    Texture(int width, int height, std::vector<std::uint8_t> pixels);
     // Reads a PNG file; throws ContentError when it is not one.
     static std::unique_ptr<Texture> FromPngFile(const std::string& file);
     static std::unique_ptr<Texture> FromPngBytes(const std::vector<std::uint8_t>& bytes, const std::string& source);
+
+    ~Texture() override;
 
     int Width() const { return _width; }
     int Height() const { return _height; }
     // Pixel (x, y) with y = 0 at the bottom row.
     Color GetPixel(int x, int y) const;
     void SetPixel(int x, int y, Color color);
-    const std::vector<std::uint8_t>& Pixels() const { return _pixels; }
-    std::vector<std::uint8_t>& Pixels() { return _pixels; }
+    const std::vector<std::uint8_t>& Pixels() const;
+    std::vector<std::uint8_t>& Pixels();
 
     TextureWrap Wrap() const { return _wrap; }
     void SetWrap(TextureWrap wrap) { _wrap = wrap; }
@@ -42,6 +52,14 @@ public:
     // distance). On for textures read from files, off for those made in code.
     bool MipMaps() const { return _mipMaps; }
     void SetMipMaps(bool mipMaps) { _mipMaps = mipMaps; }
+    // The smaller copies, each half the size of the one before (rounded down, at least
+    // 1) down to 1 x 1, each pixel the mean of the 2 x 2 it stands for. Valid until the
+    // pixels change (Apply()).
+    struct MipLevel {
+        int width = 0, height = 0;
+        std::vector<std::uint8_t> pixels;
+    };
+    const std::vector<MipLevel>& MipLevels() const;
 
     // Copies the rectangle `source` (pixels, from the bottom-left) of the active render
     // texture, or of the screen when none is active, to (destX, destY) in this texture.
@@ -56,9 +74,17 @@ public:
     std::uint64_t Revision() const { return _revision; }
 
 private:
+    struct Decoding;
+    Texture(int width, int height, std::shared_ptr<Decoding> decoding);
+    // Takes in the decoded pixels of a texture read from a file.
+    void Resolve() const;
+
     int _width;
     int _height;
-    std::vector<std::uint8_t> _pixels;
+    mutable std::vector<std::uint8_t> _pixels;
+    mutable std::shared_ptr<Decoding> _decoding;  // until the pixels have been taken in
+    mutable std::vector<MipLevel> _mipLevels;
+    mutable std::uint64_t _mipRevision = 0;       // the revision they were made from
     TextureWrap _wrap = TextureWrap::Repeat;
     TextureFilter _filter = TextureFilter::Bilinear;
     bool _mipMaps = false;

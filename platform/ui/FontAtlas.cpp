@@ -2,8 +2,11 @@
 
 #include <imgui.h>
 
+#include <cstdint>
 #include <cstring>
+#include <vector>
 
+#include "platform/core/BackgroundJob.h"
 #include "platform/core/Log.h"
 #include "platform/render/Texture.h"
 #include "platform/resources/Resources.h"
@@ -39,48 +42,93 @@ const ImWchar* WidgetGlyphRanges() {
 
 }  // namespace
 
+// What the background thread makes: the ImGui atlas with its fonts and its pixels, rows
+// bottom to top. The texture, an engine object, is made from it on the frame thread.
+struct FontAtlas::Baked {
+    std::unique_ptr<ImFontAtlas> atlas = std::make_unique<ImFontAtlas>();
+    ImFont* widgetFont = nullptr;
+    ImFont* overlayFont = nullptr;
+    ImFont* boldFont = nullptr;
+    std::filesystem::path source;
+    int width = 0, height = 0;
+    std::vector<std::uint8_t> pixels;
+
+    void Bake() {
+        source = FindFontFile("DejaVuSans.ttf");
+        const std::filesystem::path boldSource = FindFontFile("DejaVuSans-Bold.ttf");
+        atlas->TexDesiredWidth = 2048;
+        // Large glyphs are drawn scaled down far more often than up, so oversampling buys
+        // nothing but atlas space.
+        ImFontConfig config;
+        config.OversampleH = 1;
+        config.OversampleV = 1;
+        if (!source.empty()) {
+            widgetFont = atlas->AddFontFromFileTTF(source.c_str(), WidgetFontSize, &config, WidgetGlyphRanges());
+            ImFontConfig small;
+            small.OversampleH = 2;
+            overlayFont = atlas->AddFontFromFileTTF(source.c_str(), OverlayFontSize, &small, atlas->GetGlyphRangesDefault());
+            if (!boldSource.empty())
+                boldFont = atlas->AddFontFromFileTTF(boldSource.c_str(), WidgetFontSize, &config, BoldGlyphRanges());
+        }
+        if (!widgetFont || !overlayFont) {
+            atlas->Clear();
+            widgetFont = overlayFont = atlas->AddFontDefault();
+            boldFont = nullptr;
+            source.clear();
+        }
+        unsigned char* rgba = nullptr;
+        atlas->GetTexDataAsRGBA32(&rgba, &width, &height);
+        // ImGui stores the top row first; engine textures the bottom row first.
+        const std::size_t row = static_cast<std::size_t>(width) * 4;
+        pixels.resize(row * static_cast<std::size_t>(height));
+        for (int y = 0; y < height; ++y)
+            std::memcpy(pixels.data() + row * static_cast<std::size_t>(height - 1 - y), rgba + row * static_cast<std::size_t>(y), row);
+    }
+};
+
+namespace {
+
+struct Building {
+    std::shared_ptr<BackgroundJob> job;
+    std::shared_ptr<FontAtlas::Baked> baked;
+    FontAtlas* atlas = nullptr;
+};
+
+Building& TheBuilding() {
+    static Building building;
+    return building;
+}
+
+}  // namespace
+
+void FontAtlas::Prepare() {
+    Building& building = TheBuilding();
+    if (building.job) return;
+    building.baked = std::make_shared<Baked>();
+    Baked* baked = building.baked.get();
+    building.job = std::make_shared<BackgroundJob>([baked] { baked->Bake(); });
+    BackgroundJob::Start(building.job);
+}
+
 FontAtlas& FontAtlas::Get() {
-    static FontAtlas atlas;
+    Building& building = TheBuilding();
+    if (building.atlas) return *building.atlas;
+    Prepare();
+    building.job->Finish();
+    static FontAtlas atlas(std::move(*building.baked));
+    building.baked.reset();
+    building.atlas = &atlas;
     return atlas;
 }
 
-FontAtlas::FontAtlas() : _atlas(std::make_unique<ImFontAtlas>()) {
-    _source = FindFontFile("DejaVuSans.ttf");
-    const std::filesystem::path boldSource = FindFontFile("DejaVuSans-Bold.ttf");
-    _atlas->TexDesiredWidth = 2048;
-    // Large glyphs are drawn scaled down far more often than up, so oversampling buys
-    // nothing but atlas space.
-    ImFontConfig config;
-    config.OversampleH = 1;
-    config.OversampleV = 1;
-    if (!_source.empty()) {
-        _widgetFont = _atlas->AddFontFromFileTTF(_source.c_str(), WidgetFontSize, &config, WidgetGlyphRanges());
-        ImFontConfig small;
-        small.OversampleH = 2;
-        _overlayFont = _atlas->AddFontFromFileTTF(_source.c_str(), OverlayFontSize, &small, _atlas->GetGlyphRangesDefault());
-        if (!boldSource.empty())
-            _boldFont = _atlas->AddFontFromFileTTF(boldSource.c_str(), WidgetFontSize, &config, BoldGlyphRanges());
-    }
-    if (!_widgetFont || !_overlayFont) {
+FontAtlas::FontAtlas(Baked baked)
+    : _atlas(std::move(baked.atlas)), _widgetFont(baked.widgetFont), _overlayFont(baked.overlayFont),
+      _boldFont(baked.boldFont), _source(std::move(baked.source)) {
+    if (_source.empty())
         Log::Error("The UI font DejaVuSans.ttf was not found (install fonts-dejavu-core); texts use a small fallback font.");
-        _atlas->Clear();
-        _widgetFont = _overlayFont = _atlas->AddFontDefault();
-        _boldFont = nullptr;
-        _source.clear();
-    }
-
-    unsigned char* pixels = nullptr;
-    int width = 0, height = 0;
-    _atlas->GetTexDataAsRGBA32(&pixels, &width, &height);
-    _texture = std::make_unique<Texture>(width, height);
+    _texture = std::make_unique<Texture>(baked.width, baked.height, std::move(baked.pixels));
     _texture->SetName("UI font atlas");
     _texture->SetWrap(TextureWrap::Clamp);
-    // ImGui stores the top row first; engine textures the bottom row first.
-    auto& target = _texture->Pixels();
-    std::size_t row = static_cast<std::size_t>(width) * 4;
-    for (int y = 0; y < height; ++y)
-        std::memcpy(target.data() + row * static_cast<std::size_t>(height - 1 - y), pixels + row * static_cast<std::size_t>(y), row);
-    _texture->Apply();
     _atlas->SetTexID(_texture.get());
     _whitePixel = Vector2(_atlas->TexUvWhitePixel.x, 1.0f - _atlas->TexUvWhitePixel.y);
 

@@ -8,6 +8,10 @@
 //
 // The texture follows the engine's convention (rows bottom to top, v = 0 at the bottom),
 // so glyph and white-pixel UVs below are in that convention too.
+//
+// Rasterising the glyphs takes a while (tens of milliseconds), so the program has it
+// done on a background thread (Prepare) while it opens its window; the first Get waits
+// for what is left of it.
 
 #include <filesystem>
 #include <memory>
@@ -32,7 +36,10 @@ public:
         bool visible = false;
     };
 
-    // The process's atlas, built on first use.
+    // Starts building the process's atlas on a background thread (once; later calls do
+    // nothing). Needs the content folder set. Frame thread only, like Get.
+    static void Prepare();
+    // The process's atlas, built on first use (or finished, after Prepare).
     static FontAtlas& Get();
     ~FontAtlas();
 
@@ -52,8 +59,11 @@ public:
     ImFont* OverlayFont() const { return _overlayFont; }
     static constexpr float OverlayFontSize = 32.0f;
 
+    // What the background build hands over; engine-internal.
+    struct Baked;
+
 private:
-    FontAtlas();
+    explicit FontAtlas(Baked baked);
     Glyph Convert(const void* imguiGlyph) const;
 
     std::unique_ptr<ImFontAtlas> _atlas;

@@ -77,6 +77,7 @@ UiModule::~UiModule() {
 UiModule* UiModule::Current() { return CurrentModule(); }
 
 UiModule& InstallUi(Engine& engine) {
+    FontAtlas::Prepare();  // the first frame draws text
     // Scripted clicks on a named object land on the centre of its rectangle on screen.
     ScriptedInput::SetObjectLocator([](std::string_view name) -> std::optional<Vector2> {
         SceneObject* object = SceneObject::Find(name);
