@@ -3,6 +3,7 @@
 #include <SDL.h>
 
 #include <algorithm>
+#include <chrono>
 #include <thread>
 
 #include "platform/app/Application.h"
@@ -166,6 +167,7 @@ WindowBackend::~WindowBackend() {
 double WindowBackend::NextFrameTime() {
     if (_fixedFrameTime > 0.0) return _fixedFrameTime;
     std::uint64_t now = SDL_GetPerformanceCounter();
+    _frameStart = now;
     if (_lastFrame == 0) {
         _lastFrame = now;
         int target = Application::TargetFrameRate();
@@ -182,18 +184,33 @@ void WindowBackend::Present() {
     return;  // a page never waits: the browser calls the next frame when it is due
 #endif
     int target = Application::TargetFrameRate();
-    if (target <= 0 || _fixedFrameTime > 0.0) {
+    if (target <= 0 || _fixedFrameTime > 0.0 || _frameStart == 0) {
         _nextDeadline = 0;
         return;
     }
-    std::uint64_t frequency = SDL_GetPerformanceFrequency();
-    std::uint64_t period = frequency / static_cast<std::uint64_t>(target);
-    std::uint64_t now = SDL_GetPerformanceCounter();
-    // A frame that ran late starts the count again instead of hurrying the next ones.
-    _nextDeadline = _nextDeadline == 0 || _nextDeadline + period < now ? now + period : _nextDeadline + period;
-    while ((now = SDL_GetPerformanceCounter()) < _nextDeadline) {
-        double milliseconds = static_cast<double>(_nextDeadline - now) * 1000.0 / static_cast<double>(frequency);
-        if (milliseconds > 2.0) SDL_Delay(static_cast<Uint32>(milliseconds - 1.0));
+    const std::uint64_t frequency = SDL_GetPerformanceFrequency();
+    const std::uint64_t period = frequency / static_cast<std::uint64_t>(target);
+    const std::uint64_t now = SDL_GetPerformanceCounter();
+    // Frames keep a steady beat of one period from start to start, beginning after the
+    // first frame has been shown. A frame that ran past its beat (one that compiled
+    // shaders, say) is followed at once, and the beat starts again from it, instead of
+    // hurrying the next ones.
+    if (_nextDeadline == 0) {
+        _nextDeadline = now;
+        return;
+    }
+    _nextDeadline = _nextDeadline + period >= now ? _nextDeadline + period : _frameStart + period;
+    WaitUntil(_nextDeadline);
+}
+
+// Sleeps until shortly before `deadline` (performance counter ticks) and spins through
+// the rest: sleeping wakes up late by the system's timer slack, spinning costs a core.
+void WindowBackend::WaitUntil(std::uint64_t deadline) {
+    const double ticksPerSecond = static_cast<double>(SDL_GetPerformanceFrequency());
+    constexpr double SpinSeconds = 0.0003;
+    for (std::uint64_t now = SDL_GetPerformanceCounter(); now < deadline; now = SDL_GetPerformanceCounter()) {
+        double seconds = static_cast<double>(deadline - now) / ticksPerSecond;
+        if (seconds > SpinSeconds) std::this_thread::sleep_for(std::chrono::duration<double>(seconds - SpinSeconds));
         else std::this_thread::yield();
     }
 }

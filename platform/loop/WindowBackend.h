@@ -4,7 +4,9 @@
 //
 // Frames: the real time since the last frame, at most 1/3 s (a stall never turns into a
 // leap of the game). Present() swaps with vsync where the driver offers it and then waits
-// out the rest of 1 / Application::TargetFrameRate() (-1: no waiting beyond vsync).
+// out the rest of 1 / Application::TargetFrameRate() from the frame's start (-1: no
+// waiting beyond vsync), asleep but for its last fraction of a millisecond. A frame that
+// took longer than that is not waited after.
 //
 // Input: positions become pixels of the drawable area from its bottom-left corner, y up.
 // The mouse names the pixel under the cursor; touches (SDL's normalised finger
@@ -98,6 +100,7 @@ private:
     void HandleWindowEvent(int what);
     bool InWindowedState() const;
     void StorePlacement(bool settledOnly);
+    static void WaitUntil(std::uint64_t deadline);
 
     std::unique_ptr<Window> _window;
     ScriptedInput _script;
@@ -105,6 +108,7 @@ private:
     std::string _driver;
     bool _vsync = false;
     std::uint64_t _lastFrame = 0;  // performance counter at the start of the last frame
+    std::uint64_t _frameStart = 0;  // ... and of this one
     std::uint64_t _nextDeadline = 0;
     std::unordered_map<std::int64_t, int> _fingers;  // SDL finger -> our small finger id
     std::unique_ptr<GameControllers> _controllers;

@@ -105,7 +105,7 @@ bool CanReport(const Collider& a, const Collider& b) {
 
 }  // namespace
 
-PhysicsWorld::PhysicsWorld() : _bullet(std::make_unique<Bullet>()) {}
+PhysicsWorld::PhysicsWorld() = default;
 
 PhysicsWorld::~PhysicsWorld() {
     while (!_bodies.empty()) Remove(*_bodies.back()->collider);
@@ -113,6 +113,9 @@ PhysicsWorld::~PhysicsWorld() {
 
 void PhysicsWorld::Add(Collider& collider) {
     if (collider._body) return;
+    // Bullet's world (pools of a few megabytes) is made when a scene first needs it, not
+    // while the game starts.
+    if (!_bullet) _bullet = std::make_unique<Bullet>();
     auto body = std::make_unique<PhysicsBody>();
     body->collider = &collider;
     body->sphere = dynamic_cast<const SphereCollider*>(&collider);
@@ -144,6 +147,10 @@ void PhysicsWorld::Remove(Collider& collider) {
 }
 
 void PhysicsWorld::Detect(std::vector<ContactBegin>& begins) {
+    if (!_bullet) {
+        begins.clear();
+        return;
+    }
     btCollisionWorld& world = _bullet->world;
     for (auto& body : _bodies)
         if (Place(*body)) world.updateSingleAabb(&body->object);
