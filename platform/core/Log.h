@@ -45,15 +45,15 @@ class Log {
 public:
     template <class... A>
     static void Info(fmt::format_string<detail::LoggableType<A>...> format, A&&... args) {
-        Write(LogLevel::Info, fmt::format(format, detail::Loggable(std::forward<A>(args))...));
+        Write(LogLevel::Info, Format(format, detail::Loggable(std::forward<A>(args))...));
     }
     template <class... A>
     static void Warning(fmt::format_string<detail::LoggableType<A>...> format, A&&... args) {
-        Write(LogLevel::Warning, fmt::format(format, detail::Loggable(std::forward<A>(args))...));
+        Write(LogLevel::Warning, Format(format, detail::Loggable(std::forward<A>(args))...));
     }
     template <class... A>
     static void Error(fmt::format_string<detail::LoggableType<A>...> format, A&&... args) {
-        Write(LogLevel::Error, fmt::format(format, detail::Loggable(std::forward<A>(args))...));
+        Write(LogLevel::Error, Format(format, detail::Loggable(std::forward<A>(args))...));
     }
     // A message that is already formatted (or whose format is not a literal). It is shown
     // escaped like the texts in a formatted one, and cut at MessageLimit bytes.
@@ -71,6 +71,12 @@ public:
 
     // Echo to standard error (on by default; tests may keep the console quiet).
     static void SetConsoleOutput(bool enabled);
+
+private:
+    template <class... T>
+    static std::string Format(fmt::string_view format, T&&... args) {
+        return fmt::vformat(format, fmt::make_format_args(args...));
+    }
 };
 
 }  // namespace engine
