@@ -74,10 +74,13 @@ void FieldCodec<Quaternion>::Read(const JsonValue& json, Quaternion& out, FieldR
     }
     Vector4 q(0.0f, 0.0f, 0.0f, 1.0f);
     FieldCodec<Vector4>::Read(json, q, reader);
-    const float length = std::sqrt(q.x * q.x + q.y * q.y + q.z * q.z + q.w * q.w);
-    if (!(length > 1e-6f)) reader.Fail("a rotation quaternion cannot have a length of 0");
+    // In doubles: the squares of large float components would overflow a float.
+    const double length = std::sqrt(double(q.x) * q.x + double(q.y) * q.y + double(q.z) * q.z + double(q.w) * q.w);
+    if (!(length > 1e-6)) reader.Fail("a rotation quaternion cannot have a length of 0");
     // A quaternion that was written reads back as it was; one typed by hand is made a rotation.
-    if (std::abs(length - 1.0f) > 1e-5f) q /= length;
+    if (std::abs(length - 1.0) > 1e-5) {
+        for (int i = 0; i < 4; ++i) q[i] = static_cast<float>(q[i] / length);
+    }
     out = Quaternion(q.w, q.x, q.y, q.z);
 }
 
