@@ -2,6 +2,7 @@
 
 #include <gmock/gmock.h>
 
+#include <cmath>
 #include <limits>
 
 #include "platform/core/Errors.h"
@@ -169,6 +170,10 @@ TEST(JsonTest, RotationsComeBackExactlyRoundTripAfterRoundTrip) {
     const engine::Quaternion fromComponents = Json::Read<engine::Quaternion>(R"({"x": 0, "y": 2, "z": 0, "w": 2})");
     EXPECT_NEAR(glm::length(fromComponents), 1.0f, 1e-6f);
     EXPECT_NEAR(glm::angle(fromComponents), glm::radians(90.0f), 1e-5f);
+    // Components near the largest float: their squares overflow a float, not the length.
+    const engine::Quaternion huge = Json::Read<engine::Quaternion>("[3e38, 3e38, 0, 0]");
+    EXPECT_NEAR(huge.x, std::sqrt(0.5f), 1e-6f);
+    EXPECT_EQ(RoundTrip(huge), huge);
     EXPECT_THAT([] { Json::Read<engine::Quaternion>("[0, 0, 0, 0]"); },
                 testing::ThrowsMessage<engine::ContentError>(testing::HasSubstr("length of 0")));
 }

@@ -301,16 +301,27 @@ TEST_F(StoredSettingsTest, AStoreDamagedInsideIsMovedAsideToo) {
 }
 
 TEST_F(StoredSettingsTest, AStoreCutShortIsMovedAsideAndAFreshStoreBegins) {
-    for (int i = 0; i < 200; ++i) StoredSettings::SetString("key" + std::to_string(i), std::string(100, 'v'));
+    // The game's own store is small (its table fits one page): cut inside that page, its
+    // rows still read, as empty ones. A large store is cut at several places.
     StoredSettings::SetInt("COINS", 777);
+    StoredSettings::SetInt("BEST_SCORE", 4242);
+    StoredSettings::SetInt("TOTAL_GAME_COUNT", 12);
+    StoredSettings::SetString("SelectedSkinPlayer", "ninja");
+    ForgetEverything();
+    const std::string small = ReadBytes(StoreFile());
+    ASSERT_EQ(small.size(), 8192u);
+    StoredSettings::Open(folder.Path());
+    for (int i = 0; i < 200; ++i) StoredSettings::SetString("key" + std::to_string(i), std::string(100, 'v'));
     ForgetEverything();
     const std::string whole = ReadBytes(StoreFile());
     ASSERT_GT(whole.size(), 20000u);
-    for (std::size_t size : {std::size_t{5000}, std::size_t{4096}, std::size_t{12288}, whole.size() / 2}) {
-        SCOPED_TRACE(size);
+    const std::pair<const std::string*, std::size_t> cuts[] = {
+        {&small, 5000}, {&small, 4097}, {&whole, 5000}, {&whole, 4096}, {&whole, 12288}, {&whole, whole.size() / 2}};
+    for (const auto& [store, size] : cuts) {
+        SCOPED_TRACE(std::to_string(store->size()) + " bytes cut to " + std::to_string(size));
         ForgetEverything();
         for (const auto& entry : fs::directory_iterator(folder.Path())) fs::remove_all(entry.path());
-        WriteBytes(StoreFile(), whole.substr(0, size));
+        WriteBytes(StoreFile(), store->substr(0, size));
         engine::Log::ClearRecords();
 
         StoredSettings::Open(folder.Path());
