@@ -27,6 +27,23 @@ struct PhysicsBody {
     Vector3 center{0.0f};
     Quaternion rotation{1.0f, 0.0f, 0.0f, 0.0f};
     Vector3 extents{0.0f};
+    // What they were made from: the transform's change count and the collider's own
+    // values. While these stay, the world values stay, and the body is not looked at.
+    std::uint32_t transformChanges = 0;
+    Vector3 localCenter{0.0f};
+    Vector3 localSize{0.0f};  // a sphere's radius in x
+    bool placed = false;
+    // The collider's rigid body as of a hierarchy version (SceneObject::HierarchyVersion).
+    RigidBody* rigidBody = nullptr;
+    std::uint64_t rigidBodyVersion = 0;
+
+    RigidBody* AttachedRigidBody() {
+        if (rigidBodyVersion != SceneObject::HierarchyVersion()) {
+            rigidBody = collider->AttachedRigidBody();
+            rigidBodyVersion = SceneObject::HierarchyVersion();
+        }
+        return rigidBody;
+    }
 };
 
 struct PhysicsWorld::Bullet {
@@ -64,8 +81,18 @@ Vector3 ExtentsOf(const PhysicsBody& body) {
     return glm::max(extents, Vector3(kSmallestExtent));
 }
 
+Vector3 LocalSizeOf(const PhysicsBody& body) { return body.sphere ? Vector3(body.sphere->Radius()) : body.box->Size(); }
+
 // Gives Bullet the collider's current pose and size; false when nothing changed.
 bool Place(PhysicsBody& body) {
+    const std::uint32_t changes = body.collider->GetTransform().WorldChangeCount();
+    const Vector3 localCenter = body.collider->Center(), localSize = LocalSizeOf(body);
+    if (body.placed && changes == body.transformChanges && localCenter == body.localCenter && localSize == body.localSize)
+        return false;
+    body.transformChanges = changes;
+    body.localCenter = localCenter;
+    body.localSize = localSize;
+    body.placed = true;
     Vector3 center = body.collider->WorldCenter();
     Quaternion rotation = body.collider->WorldRotation();
     Vector3 extents = ExtentsOf(body);
@@ -95,8 +122,8 @@ std::unique_ptr<btConvexInternalShape> MakeShape(bool sphere) {
     return box;
 }
 
-bool CanReport(const Collider& a, const Collider& b) {
-    if (!Physics::LayersCollide(a.Owner().Layer(), b.Owner().Layer())) return false;
+bool CanReport(PhysicsBody& a, PhysicsBody& b) {
+    if (!Physics::LayersCollide(a.collider->Owner().Layer(), b.collider->Owner().Layer())) return false;
     RigidBody* bodyA = a.AttachedRigidBody();
     RigidBody* bodyB = b.AttachedRigidBody();
     if (!bodyA && !bodyB) return false;
@@ -179,10 +206,10 @@ void PhysicsWorld::GatherTouching() {
         for (int p = 0; p < manifold->getNumContacts() && !touching; ++p)
             touching = manifold->getContactPoint(p).getDistance() <= 0.0f;
         if (!touching) continue;
-        auto* a = static_cast<const PhysicsBody*>(manifold->getBody0()->getUserPointer());
-        auto* b = static_cast<const PhysicsBody*>(manifold->getBody1()->getUserPointer());
+        auto* a = static_cast<PhysicsBody*>(manifold->getBody0()->getUserPointer());
+        auto* b = static_cast<PhysicsBody*>(manifold->getBody1()->getUserPointer());
         if (a->serial > b->serial) std::swap(a, b);
-        if (!CanReport(*a->collider, *b->collider)) continue;
+        if (!CanReport(*a, *b)) continue;
         _touching.push_back(Touch{PairKey(a->serial, b->serial), a, b, manifold});
     }
     std::sort(_touching.begin(), _touching.end(), [](const Touch& x, const Touch& y) { return x.key < y.key; });

@@ -22,6 +22,7 @@ SceneObject& SceneObject::CreateDeferred(std::string name, std::unique_ptr<Trans
     transform->_created = true;
     object._transform = transform.get();
     object._components.push_back(std::move(transform));
+    object.ComponentsChanged();
 
     Scene* target = parent ? &parent->Owner().GetScene() : scene ? scene : &Scenes::Active();
     target->Adopt(std::move(created));
@@ -50,6 +51,7 @@ Component& SceneObject::AttachComponent(std::unique_ptr<Component> component) {
     Component& attached = *component;
     attached._owner = this;
     _components.push_back(std::move(component));
+    ComponentsChanged();
     if (auto* behaviour = dynamic_cast<Behaviour*>(&attached)) LifecycleAccess::Register(*behaviour);
     if (!_hooksDeferred && _activeInHierarchy) {
         LifecycleAccess::Awaken(attached);

@@ -6,6 +6,7 @@
 // those of its active descendants before SetActive returns; deactivating runs OnDisable
 // likewise and stops the routines of every behaviour that goes inactive.
 
+#include <cstdint>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -62,6 +63,11 @@ public:
     T* GetComponentInParent(bool includeInactive = false) const;
     // All components, the transform first. Valid until components are added or removed.
     const std::vector<std::unique_ptr<Component>>& Components() const { return _components; }
+    // Grows each time a component is added or removed (for caches of the components).
+    std::uint32_t ComponentsVersion() const { return _componentsVersion; }
+    // Grows each time any object gains or loses a component or changes its parent (for
+    // caches of what lies up a hierarchy, such as a collider's rigid body).
+    static std::uint64_t HierarchyVersion() { return HierarchyCounter(); }
 
     // ---- Finding objects in all loaded scenes (and the persistent one)
     // The first active object with this tag, or null.
@@ -92,6 +98,14 @@ private:
 
     template <class F>
     void VisitPreorder(bool includeInactive, F&& visit) const;
+    static std::uint64_t& HierarchyCounter() {
+        static std::uint64_t counter = 1;
+        return counter;
+    }
+    void ComponentsChanged() {
+        ++_componentsVersion;
+        ++HierarchyCounter();
+    }
 
     std::string _tag = "Untagged";
     int _layer = 0;
@@ -103,6 +117,7 @@ private:
     std::size_t _sceneSlot = 0;
     Transform* _transform = nullptr;
     std::vector<std::unique_ptr<Component>> _components;
+    std::uint32_t _componentsVersion = 0;
 };
 
 // ---- Template definitions

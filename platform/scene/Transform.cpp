@@ -16,17 +16,44 @@ namespace engine {
 
 void Transform::SetLocalPosition(Vector3 position) {
     _localPosition = position;
+    WorldChanged();
     OnTransformChanged();
 }
 
 void Transform::SetLocalRotation(Quaternion rotation) {
     _localRotation = glm::normalize(rotation);
+    WorldChanged();
     OnTransformChanged();
 }
 
 void Transform::SetLocalScale(Vector3 scale) {
     _localScale = scale;
+    WorldChanged();
     OnTransformChanged();
+}
+
+// ---- Kept world values
+
+void Transform::WorldChanged() {
+    ++_worldChanges;
+    if (_worldStale) return;  // and so is everything below
+    _worldStale = true;
+    for (Transform* child : _children) child->WorldChanged();
+}
+
+void Transform::UpdateWorld() const {
+    if (!_worldStale) return;
+    if (_parent) {
+        _parent->UpdateWorld();
+        _world = _parent->_world * LocalMatrix();
+        _worldRotation = glm::normalize(_parent->_worldRotation * _localRotation);
+        _lossyScale = _parent->_lossyScale * _localScale;
+    } else {
+        _world = LocalMatrix();
+        _worldRotation = _localRotation;
+        _lossyScale = _localScale;
+    }
+    _worldStale = false;
 }
 
 Matrix4 Transform::LocalMatrix() const {
@@ -35,8 +62,9 @@ Matrix4 Transform::LocalMatrix() const {
     return glm::scale(m, _localScale);
 }
 
-Matrix4 Transform::LocalToWorldMatrix() const {
-    return _parent ? _parent->LocalToWorldMatrix() * LocalMatrix() : LocalMatrix();
+const Matrix4& Transform::LocalToWorldMatrix() const {
+    UpdateWorld();
+    return _world;
 }
 
 Matrix4 Transform::WorldToLocalMatrix() const { return glm::inverse(LocalToWorldMatrix()); }
@@ -44,7 +72,9 @@ Matrix4 Transform::WorldToLocalMatrix() const { return glm::inverse(LocalToWorld
 // ---- World values
 
 Vector3 Transform::Position() const {
-    return _parent ? _parent->TransformPoint(_localPosition) : _localPosition;
+    if (!_parent) return _localPosition;
+    UpdateWorld();
+    return Vector3(_world[3]);
 }
 
 void Transform::SetPosition(Vector3 position) {
@@ -52,7 +82,9 @@ void Transform::SetPosition(Vector3 position) {
 }
 
 Quaternion Transform::Rotation() const {
-    return _parent ? glm::normalize(_parent->Rotation() * _localRotation) : _localRotation;
+    if (!_parent) return _localRotation;
+    UpdateWorld();
+    return _worldRotation;
 }
 
 void Transform::SetRotation(Quaternion rotation) {
@@ -65,13 +97,15 @@ void Transform::SetPositionAndRotation(Vector3 position, Quaternion rotation) {
 }
 
 Vector3 Transform::LossyScale() const {
-    return _parent ? _parent->LossyScale() * _localScale : _localScale;
+    if (!_parent) return _localScale;
+    UpdateWorld();
+    return _lossyScale;
 }
 
 Vector3 Transform::TransformPoint(Vector3 localPoint) const {
-    Vector3 scaled = localPoint * _localScale;
-    Vector3 inParent = _localPosition + _localRotation * scaled;
-    return _parent ? _parent->TransformPoint(inParent) : inParent;
+    if (!_parent) return _localPosition + _localRotation * (localPoint * _localScale);
+    UpdateWorld();
+    return Vector3(_world * Vector4(localPoint, 1.0f));
 }
 
 Vector3 Transform::InverseTransformPoint(Vector3 worldPoint) const {
@@ -195,6 +229,8 @@ void Transform::SetParent(Transform* parent, bool worldPositionStays) {
     Scene& newScene = parent ? parent->Owner().GetScene() : oldScene;
     if (&newScene != &oldScene) Scene::MoveSubtree(owner, newScene);
     _parent = parent;
+    WorldChanged();
+    ++SceneObject::HierarchyCounter();
     if (parent) parent->_children.push_back(this);
     else newScene.AddRoot(owner);
 

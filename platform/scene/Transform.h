@@ -2,7 +2,14 @@
 // Transform: position, rotation and scale of a scene object relative to its parent,
 // and the parent/children links of the hierarchy. Every scene object has exactly one
 // (a RectTransform for UI objects), created with the object.
+//
+// World values are kept, not walked up to the root at each read: a change of a local
+// value (or of the parent) marks the transform and everything below it as changed, and
+// the next read of a world value brings it up to date, parents first. A read of an
+// unchanged transform is a load. WorldChangeCount() tells whoever follows a transform
+// (colliders) whether its world values have changed since they last looked.
 
+#include <cstdint>
 #include <string_view>
 #include <vector>
 
@@ -43,8 +50,14 @@ public:
     Vector3 Forward() const { return Rotation() * math::Forward(); }
 
     Matrix4 LocalMatrix() const;
-    Matrix4 LocalToWorldMatrix() const;
+    const Matrix4& LocalToWorldMatrix() const;
     Matrix4 WorldToLocalMatrix() const;
+
+    // Grows each time the world values may have changed (a change here or above). Equal
+    // counts mean equal world values.
+    std::uint32_t WorldChangeCount() const { return _worldChanges; }
+    // Whether this is the RectTransform of a UI object.
+    bool IsRectTransform() const { return _isRect; }
 
     // Points and directions between this transform's space and world space.
     Vector3 TransformPoint(Vector3 localPoint) const;
@@ -79,17 +92,33 @@ public:
     bool IsChildOf(const Transform& ancestor) const;
 
 protected:
+    struct RectKind {};
+    explicit Transform(RectKind) : _isRect(true) {}
     // Lets RectTransform keep its layout in step with moves.
     virtual void OnTransformChanged() {}
 
 private:
     friend class SceneObject;
     friend struct LifecycleAccess;
+    // Marks the world values of this transform and its descendants out of date.
+    void WorldChanged();
+    // Brings the world values up to date (parents first).
+    void UpdateWorld() const;
+
     Vector3 _localPosition{0.0f};
     Quaternion _localRotation{1.0f, 0.0f, 0.0f, 0.0f};
     Vector3 _localScale{1.0f};
     Transform* _parent = nullptr;
     std::vector<Transform*> _children;
+
+    // The world values as of the last UpdateWorld; out of date while _worldStale. A stale
+    // transform's descendants are all stale too, which lets WorldChanged stop early.
+    mutable Matrix4 _world{1.0f};
+    mutable Quaternion _worldRotation{1.0f, 0.0f, 0.0f, 0.0f};
+    mutable Vector3 _lossyScale{1.0f};
+    mutable bool _worldStale = true;
+    bool _isRect = false;
+    std::uint32_t _worldChanges = 0;
 };
 
 }  // namespace engine

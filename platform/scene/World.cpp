@@ -185,6 +185,34 @@ void LifecycleAccess::RunPendingStarts() {
 // ---- Destruction
 
 namespace {
+// A list for one destroy, taken from those that earlier destroys left, so that a destroy
+// allocates nothing for its lists. Each destroy takes its own: hooks may destroy more
+// while one is under way.
+class ScratchList {
+public:
+    ScratchList() {
+        std::vector<std::vector<SceneObject*>>& spare = Spare();
+        if (spare.empty()) return;
+        _objects = std::move(spare.back());
+        spare.pop_back();
+    }
+    ~ScratchList() {
+        _objects.clear();
+        Spare().push_back(std::move(_objects));
+    }
+    ScratchList(const ScratchList&) = delete;
+    ScratchList& operator=(const ScratchList&) = delete;
+    std::vector<SceneObject*>& operator*() { return _objects; }
+    std::vector<SceneObject*>* operator->() { return &_objects; }
+
+private:
+    static std::vector<std::vector<SceneObject*>>& Spare() {
+        static std::vector<std::vector<SceneObject*>> spare;
+        return spare;
+    }
+    std::vector<SceneObject*> _objects;
+};
+
 void CollectSubtree(SceneObject& root, std::vector<SceneObject*>& out) {
     out.push_back(&root);
     for (Transform* child : root.GetTransform().Children()) CollectSubtree(child->Owner(), out);
@@ -215,21 +243,21 @@ private:
 void LifecycleAccess::DestroyObjectNow(SceneObject& root) {
     if (root._destroying) return;
     ContentErrorHold hold;
-    std::vector<SceneObject*> doomed;
+    ScratchList doomed, subtree, fresh;
     // Hooks may add children to a dying object; those go the same way, so repeat
     // until the subtree has no unmarked objects left.
     for (;;) {
-        std::vector<SceneObject*> subtree;
-        CollectSubtree(root, subtree);
-        std::vector<SceneObject*> fresh;
-        for (SceneObject* object : subtree)
-            if (!object->_destroying) fresh.push_back(object);
-        if (fresh.empty()) break;
-        for (SceneObject* object : fresh) {
+        subtree->clear();
+        CollectSubtree(root, *subtree);
+        fresh->clear();
+        for (SceneObject* object : *subtree)
+            if (!object->_destroying) fresh->push_back(object);
+        if (fresh->empty()) break;
+        for (SceneObject* object : *fresh) {
             object->_destroying = true;
             StopRoutinesOf(*object);
         }
-        for (SceneObject* object : fresh) {
+        for (SceneObject* object : *fresh) {
             for (std::size_t i = 0; i < object->_components.size(); ++i) {
                 if (auto* behaviour = dynamic_cast<Behaviour*>(object->_components[i].get())) {
                     Scheduler::Get().CancelCalls(behaviour->Id());
@@ -237,7 +265,7 @@ void LifecycleAccess::DestroyObjectNow(SceneObject& root) {
                 }
             }
         }
-        for (SceneObject* object : fresh) {
+        for (SceneObject* object : *fresh) {
             for (std::size_t i = 0; i < object->_components.size(); ++i) {
                 auto* behaviour = dynamic_cast<Behaviour*>(object->_components[i].get());
                 if (behaviour && behaviour->_created && !behaviour->_destroying) {
@@ -246,7 +274,7 @@ void LifecycleAccess::DestroyObjectNow(SceneObject& root) {
                 }
             }
         }
-        doomed.insert(doomed.end(), fresh.begin(), fresh.end());
+        doomed->insert(doomed->end(), fresh->begin(), fresh->end());
     }
 
     // Unlink the subtree from the hierarchy and the scene, then make every Ref read empty.
@@ -254,11 +282,13 @@ void LifecycleAccess::DestroyObjectNow(SceneObject& root) {
     if (Transform* parent = transform._parent) {
         std::erase(parent->_children, &transform);
         transform._parent = nullptr;
+        transform.WorldChanged();
+        ++SceneObject::HierarchyCounter();
     } else {
         root._scene->RemoveRoot(root);
     }
     WorldState& world = World();
-    for (SceneObject* object : doomed) {
+    for (SceneObject* object : *doomed) {
         for (const auto& component : object->_components) {
             component->_destroying = true;
             if (auto* behaviour = dynamic_cast<Behaviour*>(component.get())) {
@@ -270,7 +300,7 @@ void LifecycleAccess::DestroyObjectNow(SceneObject& root) {
         }
         object->Unregister();
     }
-    for (SceneObject* object : doomed) world.graveyard.push_back(object->_scene->Release(*object));
+    for (SceneObject* object : *doomed) world.graveyard.push_back(object->_scene->Release(*object));
     hold.ThrowHeld();
 }
 
@@ -298,6 +328,7 @@ void LifecycleAccess::DestroyComponentNow(Component& component) {
         if (it->get() == &component) {
             World().graveyard.push_back(std::move(*it));
             owner._components.erase(it);
+            owner.ComponentsChanged();
             break;
         }
     }
@@ -324,9 +355,12 @@ void LifecycleAccess::ProcessPendingDestroys() {
 }
 
 void LifecycleAccess::ReleaseGraveyard() {
-    // Destructors of released objects may not destroy more, but be safe about growth.
-    std::vector<std::unique_ptr<Object>> released = std::move(World().graveyard);
-    released.clear();
+    // Destructors of released objects may not destroy more, but be safe about growth: the
+    // graveyard is emptied from a second list. Both keep their room for the next frames.
+    WorldState& world = World();
+    world.releasing.swap(world.graveyard);
+    world.releasing.clear();
+    if (world.graveyard.empty()) world.graveyard.swap(world.releasing);
     CompactBehaviours();
 }
 

@@ -32,6 +32,7 @@ struct WorldState {
     std::vector<ObjectId> pendingDestroys;
     std::vector<TimedDestroy> timedDestroys;
     std::vector<std::unique_ptr<Object>> graveyard;  // destroyed, memory not yet released
+    std::vector<std::unique_ptr<Object>> releasing;  // the graveyard while it is released
 };
 
 WorldState& World();

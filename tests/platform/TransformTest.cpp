@@ -2,6 +2,9 @@
 
 #include <gmock/gmock.h>
 
+#include <cstdint>
+#include <functional>
+
 #include "platform/scene/SceneObject.h"
 #include "tests/support/HeadlessFixture.h"
 
@@ -84,6 +87,50 @@ TEST_F(TransformTest, ReparentingKeepsWorldValuesOrLocalValues) {
     a.GetTransform().SetParent(&c.GetTransform());  // a cycle is refused
     EXPECT_EQ(a.GetTransform().Parent(), nullptr);
     EXPECT_TRUE(Logged("cannot become a child of its own descendant", engine::LogLevel::Error));
+}
+
+// World values are kept between reads: each change anywhere above must reach them, and
+// the change count must move exactly when they may have changed.
+TEST_F(TransformTest, KeptWorldValuesFollowEveryChangeAbove) {
+    auto& root = SceneObject::Create("Root");
+    auto& middle = SceneObject::Create("Middle", &root.GetTransform());
+    auto& leaf = SceneObject::Create("Leaf", &middle.GetTransform());
+    auto& other = SceneObject::Create("Other");
+    middle.GetTransform().SetLocalPosition({0, 3, 0});
+    leaf.GetTransform().SetLocalPosition({1, 0, 0});
+    engine::Transform& t = leaf.GetTransform();
+    // The world values as the chain of local matrices gives them.
+    auto expected = [&] {
+        engine::Matrix4 m(1.0f);
+        for (const engine::Transform* at = &t; at; at = at->Parent()) m = at->LocalMatrix() * m;
+        return Vector3(m[3]);
+    };
+    struct Case {
+        const char* change;
+        std::function<void()> apply;
+        bool moves;  // the leaf's world values (may) change
+    };
+    const Case cases[] = {
+        {"the root moves", [&] { root.GetTransform().SetLocalPosition({2, 0, 0}); }, true},
+        {"the root turns", [&] { root.GetTransform().SetLocalRotation(math::Euler(0, 0, 90)); }, true},
+        {"the root scales", [&] { root.GetTransform().SetLocalScale({2, 1, 1}); }, true},
+        {"the middle is reparented", [&] { middle.GetTransform().SetParent(&other.GetTransform(), false); }, true},
+        {"the middle's new parent moves", [&] { other.GetTransform().SetLocalPosition({0, 0, 4}); }, true},
+        {"the old parent moves", [&] { root.GetTransform().SetLocalPosition({9, 9, 9}); }, false},
+        {"the leaf is placed in the world", [&] { t.SetPosition({1, 2, 3}); }, true},
+        {"nothing", [] {}, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.change);
+        ExpectNear(t.Position(), expected());  // read: the kept values are up to date now
+        const std::uint32_t before = t.WorldChangeCount();
+        c.apply();
+        EXPECT_EQ(t.WorldChangeCount() != before, c.moves);
+        ExpectNear(t.Position(), expected());
+        ExpectNear(t.TransformPoint({0, 1, 0}), Vector3(t.LocalToWorldMatrix() * engine::Vector4(0, 1, 0, 1)));
+        ExpectNear(t.LossyScale(), middle.GetTransform().Parent() == &root.GetTransform() ? root.GetTransform().LocalScale()
+                                                                                          : Vector3(1.0f));
+    }
 }
 
 }  // namespace

@@ -91,6 +91,25 @@ TEST_F(ColliderTest, WorldSizesFollowTheScaleAsItChanges) {
     EXPECT_THAT(Contacts("Ball"), ElementsAre("OnCollisionContact(Crate)"));
 }
 
+TEST_F(ColliderTest, AColliderWhoseOwnSizeOrCentreChangesIsPlacedAgain) {
+    // Colliders whose transforms did not change are not looked at again; their own values
+    // changing must still reach the physics world.
+    auto& sphere = Ball("Ball", Vector3(0.0f), 0.5f);
+    auto& box = Crate("Crate", Vector3(5.0f, 0.0f, 0.0f));
+    Step(0.02);
+    EXPECT_THAT(Contacts("Ball"), IsEmpty());
+    sphere.SetRadius(4.8f);
+    Step(0.02);
+    EXPECT_THAT(Contacts("Ball"), ElementsAre("OnCollisionContact(Crate)"));
+
+    Ball("Probe", Vector3(0.0f, 20.0f, 0.0f), 0.5f);
+    Step(0.02);
+    EXPECT_THAT(Contacts("Probe"), IsEmpty());
+    box.SetCenter(Vector3(-5.0f, 20.0f, 0.0f));  // brings the crate's shape onto the probe
+    Step(0.02);
+    EXPECT_THAT(Contacts("Probe"), ElementsAre("OnCollisionContact(Crate)"));
+}
+
 TEST_F(ColliderTest, AColliderMovedInOnPhysicsStepIsDetectedThereInTheSameStep) {
     // The mover moves the parent; the collider on the child follows.
     auto& carrier = Thing("Carrier", Vector3(0.0f, 0.0f, -3.0f), /*body=*/true);
