@@ -165,7 +165,7 @@ void Animator::Pose() {
             }
             case Property::Position: {
                 float z = value.count == 3 ? value[2] : transform->LocalPosition().z;
-                if (auto* rect = dynamic_cast<RectTransform*>(transform)) {
+                if (auto* rect = RectTransform::Of(*transform)) {
                     if (value.count == 3) transform->SetLocalPosition(Vector3(transform->LocalPosition().x, transform->LocalPosition().y, z));
                     rect->SetAnchoredPosition(Vector2(value[0], value.count > 1 ? value[1] : rect->AnchoredPosition().y));
                 } else {

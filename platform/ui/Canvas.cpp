@@ -22,7 +22,7 @@ float Canvas::ScaleFactor() const {
     return scaler->ScaleFactorFor(Vector2(static_cast<float>(Screen::Width()), static_cast<float>(Screen::Height())));
 }
 
-RectTransform* Canvas::GetRectTransform() const { return dynamic_cast<RectTransform*>(&GetTransform()); }
+RectTransform* Canvas::GetRectTransform() const { return RectTransform::Of(GetTransform()); }
 
 bool Canvas::IsRootCanvas() const {
     for (const Transform* at = GetTransform().Parent(); at; at = at->Parent()) {

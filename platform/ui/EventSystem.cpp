@@ -50,9 +50,14 @@ struct Raycast {
 
     void Visit(SceneObject& object, bool blocksRaycasts) {
         if (!object.ActiveInHierarchy()) return;
-        for (const auto& component : object.Components()) {
-            auto* group = dynamic_cast<CanvasGroup*>(component.get());
-            if (group && group->IsActiveAndEnabled() && !group->BlocksRaycasts()) blocksRaycasts = false;
+        if (const RectTransform* rect = RectTransform::Of(object.GetTransform())) {
+            for (CanvasGroup* group : rect->UiParts().groups)
+                if (group->IsActiveAndEnabled() && !group->BlocksRaycasts()) blocksRaycasts = false;
+        } else {
+            for (const auto& component : object.Components()) {
+                auto* group = dynamic_cast<CanvasGroup*>(component.get());
+                if (group && group->IsActiveAndEnabled() && !group->BlocksRaycasts()) blocksRaycasts = false;
+            }
         }
         const auto& children = object.GetTransform().Children();
         for (auto child = children.rbegin(); child != children.rend() && !decided; ++child) Visit((*child)->Owner(), blocksRaycasts);
@@ -72,12 +77,10 @@ struct Raycast {
     }
 
     bool HitsWidget(const SceneObject& object) const {
-        auto* rect = dynamic_cast<RectTransform*>(&object.GetTransform());
+        const RectTransform* rect = RectTransform::Of(object.GetTransform());
         if (!rect) return false;
-        for (const auto& component : object.Components()) {
-            auto* graphic = dynamic_cast<Graphic*>(component.get());
-            if (graphic && graphic->IsActiveAndEnabled() && graphic->RaycastTarget() && rect->ContainsWorldPoint(point)) return true;
-        }
+        for (const Graphic* graphic : rect->UiParts().graphics)
+            if (graphic->IsActiveAndEnabled() && graphic->RaycastTarget() && rect->ContainsWorldPoint(point)) return true;
         return false;
     }
 };
@@ -103,7 +106,7 @@ void CollectDefaultButtons(SceneObject& object, std::vector<Button*>& out) {
 }
 
 Vector2 CentreOf(const SceneObject& object) {
-    auto* rect = dynamic_cast<const RectTransform*>(&object.GetTransform());
+    const RectTransform* rect = RectTransform::Of(object.GetTransform());
     if (!rect) return Vector2(object.GetTransform().Position());
     auto corners = rect->WorldCorners();
     return (Vector2(corners[0]) + Vector2(corners[2])) * 0.5f;

@@ -6,7 +6,7 @@
 
 namespace engine {
 
-RectTransform* Graphic::GetRectTransform() const { return dynamic_cast<RectTransform*>(&GetTransform()); }
+RectTransform* Graphic::GetRectTransform() const { return RectTransform::Of(GetTransform()); }
 
 void Graphic::OnCreate() {
     if (!GetRectTransform()) Log::Error("The widget on '{0}' needs a RectTransform; it draws nothing.", Name());

@@ -23,11 +23,11 @@ void GridLayoutGroup::DescribeFields(FieldList<GridLayoutGroup>& f) {
 }
 
 void GridLayoutGroup::LayoutChildren() {
-    auto* rect = dynamic_cast<RectTransform*>(&GetTransform());
+    RectTransform* rect = RectTransform::Of(GetTransform());
     if (!rect) return;
     int count = 0;
     for (Transform* child : rect->Children())
-        if (child->Owner().ActiveSelf() && dynamic_cast<RectTransform*>(child)) ++count;
+        if (child->Owner().ActiveSelf() && child->IsRectTransform()) ++count;
     if (count == 0) return;
 
     Vector2 size = rect->Size();
@@ -69,7 +69,7 @@ void GridLayoutGroup::LayoutChildren() {
     bool fromBottom = _startCorner == GridCorner::LowerLeft || _startCorner == GridCorner::LowerRight;
     int index = 0;
     for (Transform* child : rect->Children()) {
-        auto* cell = dynamic_cast<RectTransform*>(child);
+        RectTransform* cell = RectTransform::Of(*child);
         if (!cell || !child->Owner().ActiveSelf()) continue;
         int column = _startAxis == GridAxis::Horizontal ? index % perLine : index / perLine;
         int row = _startAxis == GridAxis::Horizontal ? index / perLine : index % perLine;

@@ -2,7 +2,11 @@
 
 #include <algorithm>
 
+#include "platform/scene/SceneObject.h"
 #include "platform/scene/TypeRegistry.h"
+#include "platform/ui/CanvasGroup.h"
+#include "platform/ui/Graphic.h"
+#include "platform/ui/GridLayoutGroup.h"
 
 namespace engine {
 
@@ -20,27 +24,32 @@ void RectTransform::DescribeFields(FieldList<RectTransform>& f) {
 
 void RectTransform::SetAnchorMin(Vector2 anchor) {
     _anchorMin = anchor;
+    SizeChanged();
     ApplyLayout();
 }
 
 void RectTransform::SetAnchorMax(Vector2 anchor) {
     _anchorMax = anchor;
+    SizeChanged();
     ApplyLayout();
 }
 
 void RectTransform::SetAnchors(Vector2 min, Vector2 max) {
     _anchorMin = min;
     _anchorMax = max;
+    SizeChanged();
     ApplyLayout();
 }
 
 void RectTransform::SetPivot(Vector2 pivot) {
     _pivot = pivot;
+    SizeChanged();
     ApplyLayout();
 }
 
 void RectTransform::SetSizeDelta(Vector2 sizeDelta) {
     _sizeDelta = sizeDelta;
+    SizeChanged();
     ApplyLayout();
 }
 
@@ -52,6 +61,7 @@ void RectTransform::SetAnchoredPosition(Vector2 position) {
 void RectTransform::SetLayout(Vector2 anchorMin, Vector2 anchorMax, Vector2 sizeDelta, Vector2 anchoredPosition) {
     if (anchorMin == _anchorMin && anchorMax == _anchorMax && sizeDelta == _sizeDelta && anchoredPosition == _anchoredPosition)
         return;
+    if (anchorMin != _anchorMin || anchorMax != _anchorMax || sizeDelta != _sizeDelta) SizeChanged();
     _anchorMin = anchorMin;
     _anchorMax = anchorMax;
     _sizeDelta = sizeDelta;
@@ -61,18 +71,62 @@ void RectTransform::SetLayout(Vector2 anchorMin, Vector2 anchorMax, Vector2 size
 
 // ---- Geometry
 
-Rect RectTransform::ParentRect() const {
-    const auto* parent = dynamic_cast<const RectTransform*>(Parent());
-    return parent ? parent->GetRect() : Rect{};
+std::uint64_t& RectTransform::RectEpoch() {
+    static std::uint64_t epoch = 1;
+    return epoch;
 }
 
-Vector2 RectTransform::Size() const {
-    return ParentRect().Size() * (_anchorMax - _anchorMin) + _sizeDelta;
+// A change of size or pivot here changes the rectangles below too: all are worked out again.
+void RectTransform::SizeChanged() { ++RectEpoch(); }
+
+Rect RectTransform::ParentRect() const {
+    const Transform* parent = Parent();
+    const RectTransform* rect = parent ? Of(*parent) : nullptr;
+    return rect ? rect->GetRect() : Rect{};
 }
+
+Rect RectTransform::RectWithin(const Rect& parentRect) const {
+    Vector2 size = parentRect.Size() * (_anchorMax - _anchorMin) + _sizeDelta;
+    return {-_pivot.x * size.x, -_pivot.y * size.y, size.x, size.y};
+}
+
+Vector2 RectTransform::Size() const { return GetRect().Size(); }
 
 Rect RectTransform::GetRect() const {
-    Vector2 size = Size();
-    return {-_pivot.x * size.x, -_pivot.y * size.y, size.x, size.y};
+    if (_rectEpoch != RectEpoch() || _rectAnchorMin != _anchorMin || _rectAnchorMax != _anchorMax || _rectPivot != _pivot ||
+        _rectSizeDelta != _sizeDelta)
+        KeepRect(RectWithin(ParentRect()));
+    return _rect;
+}
+
+void RectTransform::KeepRect(const Rect& rect) const {
+    _rect = rect;
+    _rectEpoch = RectEpoch();
+    _rectAnchorMin = _anchorMin;
+    _rectAnchorMax = _anchorMax;
+    _rectPivot = _pivot;
+    _rectSizeDelta = _sizeDelta;
+}
+
+Rect RectTransform::LayOutWithin(const Rect& parentRect) {
+    PlaceWithin(parentRect);
+    KeepRect(RectWithin(parentRect));
+    return _rect;
+}
+
+const RectTransform::UiComponents& RectTransform::UiParts() const {
+    const SceneObject& object = Owner();
+    if (_partsVersion == object.ComponentsVersion()) return _parts;
+    _parts.graphics.clear();
+    _parts.groups.clear();
+    _parts.grids.clear();
+    for (const auto& component : object.Components()) {
+        if (auto* graphic = dynamic_cast<Graphic*>(component.get())) _parts.graphics.push_back(graphic);
+        else if (auto* group = dynamic_cast<CanvasGroup*>(component.get())) _parts.groups.push_back(group);
+        else if (auto* grid = dynamic_cast<GridLayoutGroup*>(component.get())) _parts.grids.push_back(grid);
+    }
+    _partsVersion = object.ComponentsVersion();
+    return _parts;
 }
 
 std::array<Vector3, 4> RectTransform::WorldCorners() const {
@@ -128,7 +182,7 @@ void RectTransform::LayoutChildren() {
     if (Children().empty()) return;
     Rect rect = GetRect();
     for (Transform* child : Children())
-        if (auto* rectChild = dynamic_cast<RectTransform*>(child)) rectChild->ApplyLayoutWithin(rect);
+        if (RectTransform* rectChild = Of(*child)) rectChild->ApplyLayoutWithin(rect);
 }
 
 void RectTransform::ApplyLayout() { ApplyLayoutWithin(ParentRect()); }
@@ -143,6 +197,7 @@ void RectTransform::OnTransformChanged() {
     Vector3 local = LocalPosition();
     bool moved = local != _knownLocal;
     bool reparented = Parent() != _knownParent;
+    if (reparented) SizeChanged();  // its rectangle, and those below, may have a new size
     Rect parentRect = ParentRect();
     if (moved) {
         _anchoredPosition = Vector2(local) - AnchorReference(parentRect);

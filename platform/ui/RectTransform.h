@@ -20,8 +20,14 @@
 // alone. Content loading and cloning write the fields directly; the UI re-applies the
 // layout of every canvas each frame before it handles pointers and before it draws, and
 // ApplyLayout() does it at once.
+//
+// Rectangles are kept: one is worked out again only after a layout field or a parent
+// has changed somewhere, or a layout pass has begun (which works them out top-down,
+// each from its parent's), so that reading one is a load.
 
 #include <array>
+#include <cstdint>
+#include <vector>
 
 #include "platform/core/Rect.h"
 #include "platform/scene/Fields.h"
@@ -29,9 +35,22 @@
 
 namespace engine {
 
+class CanvasGroup;
+class Graphic;
+class GridLayoutGroup;
+
 class RectTransform : public Transform {
 public:
+    RectTransform() : Transform(RectKind{}) {}
     static void DescribeFields(FieldList<RectTransform>& f);
+
+    // The transform as a RectTransform, or null when it is a plain one.
+    static RectTransform* Of(Transform& transform) {
+        return transform.IsRectTransform() ? static_cast<RectTransform*>(&transform) : nullptr;
+    }
+    static const RectTransform* Of(const Transform& transform) {
+        return transform.IsRectTransform() ? static_cast<const RectTransform*>(&transform) : nullptr;
+    }
 
     Vector2 AnchorMin() const { return _anchorMin; }
     void SetAnchorMin(Vector2 anchor);
@@ -61,17 +80,35 @@ public:
 
     // Sets the local position from the layout fields, here and in every descendant.
     void ApplyLayout();
-    // The same for the frame's layout pass, which already knows the parent rectangle.
+    // The same within a parent rectangle that the caller knows.
     void ApplyLayoutWithin(const Rect& parentRect);
+
+    // ---- For the UI module's passes (engine-internal)
+    // Places this object alone within its parent's rectangle and returns its own.
+    Rect LayOutWithin(const Rect& parentRect);
+    // Every kept rectangle is to be worked out again (a layout pass begins).
+    static void ForgetRects() { ++RectEpoch(); }
+    // The UI components on this object, in component order, so that the passes need not
+    // look through all its components. Valid until a component is added or removed.
+    struct UiComponents {
+        std::vector<Graphic*> graphics;
+        std::vector<CanvasGroup*> groups;
+        std::vector<GridLayoutGroup*> grids;
+    };
+    const UiComponents& UiParts() const;
 
 protected:
     void OnTransformChanged() override;
 
 private:
     Rect ParentRect() const;
+    Rect RectWithin(const Rect& parentRect) const;
+    void KeepRect(const Rect& rect) const;
     Vector2 AnchorReference(const Rect& parentRect) const;
     void PlaceWithin(const Rect& parentRect);
     void LayoutChildren();
+    void SizeChanged();
+    static std::uint64_t& RectEpoch();
 
     Vector2 _anchorMin{0.5f, 0.5f};
     Vector2 _anchorMax{0.5f, 0.5f};
@@ -83,6 +120,14 @@ private:
     Vector3 _knownLocal{0.0f};
     const Transform* _knownParent = nullptr;
     bool _placing = false;
+
+    // The kept rectangle, the epoch it was worked out in (0: never) and the fields it was
+    // worked out from (content may write those directly).
+    mutable Rect _rect;
+    mutable std::uint64_t _rectEpoch = 0;
+    mutable Vector2 _rectAnchorMin{0.0f}, _rectAnchorMax{0.0f}, _rectPivot{0.0f}, _rectSizeDelta{0.0f};
+    mutable UiComponents _parts;
+    mutable std::uint32_t _partsVersion = ~0u;  // the object's components version they were read at
 };
 
 }  // namespace engine

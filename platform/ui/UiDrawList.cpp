@@ -85,7 +85,12 @@ void UiDrawList::Reserve(int triangles, int vertices) {
 }
 
 int UiDrawList::AddVertex(Vector2 position, Vector2 uv, Color color) {
-    _list->PrimWriteVtx(ImVec2(position.x, position.y), ImVec2(uv.x, uv.y), Pack(color));
+    // A widget's vertices share one colour: packed once.
+    if (color != _packedColor) {
+        _packedColor = color;
+        _packed = Pack(color);
+    }
+    _list->PrimWriteVtx(ImVec2(position.x, position.y), ImVec2(uv.x, uv.y), _packed);
     return _written++;
 }
 

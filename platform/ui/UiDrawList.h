@@ -14,6 +14,7 @@
 // copy of the texts and holds objects by Ref.
 
 #include <array>
+#include <cstdint>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -94,6 +95,8 @@ private:
     const Texture* _texture = nullptr;
     unsigned int _base = 0;  // draw-list index of the reservation's first vertex
     int _written = 0;
+    Color _packedColor{0.0f, 0.0f, 0.0f, 0.0f};  // the colour last packed, and its packed form
+    std::uint32_t _packed = 0;
 };
 
 }  // namespace engine

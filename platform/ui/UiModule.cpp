@@ -29,36 +29,40 @@ UiModule*& CurrentModule() {
 
 // ---- Passes over a canvas tree, parents before children, siblings in order
 
-void LayoutTree(SceneObject& object, const Rect& parentRect) {
-    if (!object.ActiveInHierarchy()) return;
-    auto* rect = dynamic_cast<RectTransform*>(&object.GetTransform());
-    if (!rect) return;
-    rect->ApplyLayoutWithin(parentRect);
-    for (const auto& component : object.Components()) {
-        auto* grid = dynamic_cast<GridLayoutGroup*>(component.get());
-        if (grid && grid->IsActiveAndEnabled()) grid->LayoutChildren();
-    }
-    Rect own = rect->GetRect();
-    for (Transform* child : rect->Children()) LayoutTree(child->Owner(), own);
+// Each rectangle from its parent's, top-down, once; a grid arranges its cells before
+// they are placed. Inactive objects are placed too (without their grids), so that one
+// that is shown is in place at once.
+void LayoutTree(RectTransform& rect, const Rect& parentRect) {
+    const Rect own = rect.LayOutWithin(parentRect);
+    if (rect.Owner().ActiveInHierarchy())
+        for (GridLayoutGroup* grid : rect.UiParts().grids)
+            if (grid->IsActiveAndEnabled()) grid->LayoutChildren();
+    for (Transform* child : rect.Children())
+        if (RectTransform* childRect = RectTransform::Of(*child)) LayoutTree(*childRect, own);
 }
 
-void DrawTree(SceneObject& object, const Matrix4& parentToScreen, float alpha, UiDrawList& list) {
+void DrawTree(const Transform& transform, float alpha, UiDrawList& list) {
+    SceneObject& object = transform.Owner();
     if (!object.ActiveInHierarchy()) return;
-    Matrix4 toScreen = parentToScreen * object.GetTransform().LocalMatrix();
-    for (const auto& component : object.Components()) {
-        auto* group = dynamic_cast<CanvasGroup*>(component.get());
-        if (group && group->IsActiveAndEnabled()) alpha *= group->Alpha();
+    const Matrix4& toScreen = transform.LocalToWorldMatrix();
+    if (const RectTransform* rect = RectTransform::Of(transform)) {
+        const RectTransform::UiComponents& parts = rect->UiParts();
+        for (CanvasGroup* group : parts.groups)
+            if (group->IsActiveAndEnabled()) alpha *= group->Alpha();
+        for (Graphic* graphic : parts.graphics)
+            if (graphic->IsActiveAndEnabled()) graphic->Emit(list, toScreen, alpha);
+    } else {
+        // A plain transform among the widgets: rare, so its components are looked through.
+        for (const auto& component : object.Components()) {
+            auto* group = dynamic_cast<CanvasGroup*>(component.get());
+            if (group && group->IsActiveAndEnabled()) alpha *= group->Alpha();
+        }
+        for (const auto& component : object.Components()) {
+            auto* graphic = dynamic_cast<Graphic*>(component.get());
+            if (graphic && graphic->IsActiveAndEnabled()) graphic->Emit(list, toScreen, alpha);
+        }
     }
-    for (const auto& component : object.Components()) {
-        auto* graphic = dynamic_cast<Graphic*>(component.get());
-        if (graphic && graphic->IsActiveAndEnabled()) graphic->Emit(list, toScreen, alpha);
-    }
-    for (Transform* child : object.GetTransform().Children()) DrawTree(child->Owner(), toScreen, alpha, list);
-}
-
-Matrix4 ParentToWorld(const SceneObject& object) {
-    const Transform* parent = object.GetTransform().Parent();
-    return parent ? parent->LocalToWorldMatrix() : Matrix4(1.0f);
+    for (Transform* child : transform.Children()) DrawTree(*child, alpha, list);
 }
 
 }  // namespace
@@ -81,7 +85,7 @@ UiModule& InstallUi(Engine& engine) {
     // Scripted clicks on a named object land on the centre of its rectangle on screen.
     ScriptedInput::SetObjectLocator([](std::string_view name) -> std::optional<Vector2> {
         SceneObject* object = SceneObject::Find(name);
-        auto* rect = object ? dynamic_cast<RectTransform*>(&object->GetTransform()) : nullptr;
+        auto* rect = object ? RectTransform::Of(object->GetTransform()) : nullptr;
         if (!rect) return std::nullopt;
         auto corners = rect->WorldCorners();
         return (Vector2(corners[0]) + Vector2(corners[2])) * 0.5f;
@@ -92,13 +96,15 @@ UiModule& InstallUi(Engine& engine) {
 // ---- Frame steps
 
 void UiModule::LayoutCanvases() {
+    // Content loading, cloning and animation may have written layout fields directly.
+    RectTransform::ForgetRects();
     detail::CollectRootCanvases(_canvases);
     for (Canvas* canvas : _canvases) {
         canvas->FitToScreen();
         if (auto* rect = canvas->GetRectTransform()) {
-            Rect parentRect;
-            if (auto* parent = dynamic_cast<RectTransform*>(rect->Parent())) parentRect = parent->GetRect();
-            LayoutTree(canvas->Owner(), parentRect);
+            const Transform* parent = rect->Parent();
+            const RectTransform* parentRect = parent ? RectTransform::Of(*parent) : nullptr;
+            LayoutTree(*rect, parentRect ? parentRect->GetRect() : Rect{});
         }
     }
 }
@@ -130,7 +136,7 @@ void UiModule::DrawCanvases() {
     detail::CollectRootCanvases(_canvases);
     for (Canvas* canvas : _canvases) {
         if (!canvas->GetRectTransform()) continue;
-        DrawTree(canvas->Owner(), ParentToWorld(canvas->Owner()), 1.0f, _drawList);
+        DrawTree(canvas->GetTransform(), 1.0f, _drawList);
     }
     _drawList.End();
 }

@@ -116,6 +116,29 @@ TEST_F(RectTransformTest, ReparentingKeepsTheWorldPlaceAndResizesStretchedChildr
     ExpectRect(RectOf(fill).WorldRect(), {680, 660, 200, 600});
 }
 
+TEST_F(RectTransformTest, KeptRectanglesFollowChangesAboveAtOnce) {
+    // Rectangles are kept between reads; a change of a parent's size or pivot, or of the
+    // widget's own fields, shows in the next read without waiting for a frame.
+    auto& canvas = MakeCanvas();
+    auto& panel = MakeWidget("Panel", canvas, {0.5f, 0.5f}, {400, 300});
+    auto& fill = MakeWidget("Fill", panel, {0, 0}, {0, 0});
+    RectOf(fill).SetLayout({0, 0}, {1, 1}, {-20, -20}, {0, 0});
+    auto& inner = MakeWidget("Inner", fill, {0, 0}, {0, 0});
+    RectOf(inner).SetLayout({0, 0}, {0.5f, 1}, {0, 0}, {0, 0});
+    Step();
+    ExpectRect(RectOf(inner).GetRect(), {-95, -140, 190, 280});
+    RectOf(panel).SetSizeDelta({600, 100});
+    ExpectRect(RectOf(fill).GetRect(), {-290, -40, 580, 80});
+    ExpectRect(RectOf(inner).GetRect(), {-145, -40, 290, 80});
+    RectOf(fill).SetPivot({0, 0});
+    ExpectRect(RectOf(fill).GetRect(), {0, 0, 580, 80});
+    engine::FieldReader reader("test scene");
+    engine::FieldsOf<RectTransform>().Read(engine::ParseJson(R"({ "sizeDelta": [-80, -20] })", "test scene"), RectOf(fill), reader);
+    ExpectRect(RectOf(fill).GetRect(), {0, 0, 520, 80});
+    Step();
+    ExpectRect(RectOf(inner).GetRect(), {-130, -40, 260, 80});
+}
+
 TEST_F(RectTransformTest, FieldsReadFromContentTakeEffectByTheNextFrame) {
     // Scene loading and cloning write the fields directly, past the setters.
     auto& canvas = MakeCanvas();

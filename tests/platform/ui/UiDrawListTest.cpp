@@ -167,6 +167,28 @@ TEST_F(UiDrawListTest, DrawOrderFollowsTheHierarchyAndSortingOrder) {
     EXPECT_EQ(order, (std::vector<std::string>{"Panel", "First", "Second", "Label", "Popup"}));
 }
 
+TEST_F(UiDrawListTest, WidgetsAddedToOrRemovedFromAShownObjectDrawFromTheNextFrame) {
+    auto& canvas = MakeCanvas();
+    auto& badge = MakeWidget("Badge", canvas, {0.5f, 0.5f}, {100, 100});
+    auto& fade = badge.AddComponent<engine::CanvasGroup>();
+    Step();
+    EXPECT_TRUE(Drawn().Items().empty());
+
+    badge.AddComponent<engine::Image>();
+    badge.AddComponent<engine::Text>().SetText("NEW");
+    Step();
+    ASSERT_EQ(Drawn().Items().size(), 2u);
+    EXPECT_EQ(Drawn().Items()[0].kind, UiDrawKind::Image);  // in the order of the components
+    EXPECT_NE(Drawn().FindText("NEW"), nullptr);
+
+    engine::DestroyImmediate(fade);
+    engine::DestroyImmediate(*badge.GetComponent<engine::Image>());
+    badge.AddComponent<engine::CanvasGroup>().SetAlpha(0.25f);
+    Step();
+    ASSERT_EQ(Drawn().Items().size(), 1u);
+    EXPECT_FLOAT_EQ(Drawn().FindText("NEW")->color.a, 0.25f);
+}
+
 // ---- Fills
 
 struct FillCase {
