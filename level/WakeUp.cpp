@@ -21,21 +21,23 @@ void WakeUp::OnUpdate() {
 
 engine::Routine WakeUp::WakeUpRoutine() {
     _currentState = State::WakedUp;  // from here on the trigger never fires again
-    const engine::Vector3 start = GetTransform().LocalScale();
-    engine::Ref<engine::Transform> transform(GetTransform());
+    _startScale = GetTransform().LocalScale();
+    // The growth runs as this behaviour's routine, which ends with it: `this` is safe to
+    // hold, and small enough that the callback needs no heap of its own.
     co_await SimpleCoroutine::MoveTowardsEnumerator(
         0.0f, 1.0f,
-        [transform, start](float n) {
-            if (transform) transform->SetLocalScale(start + (engine::Vector3(1.0f) - start) * engine::math::Clamp01(n));
-        },
+        [this](float n) { GetTransform().SetLocalScale(_startScale + (engine::Vector3(1.0f) - _startScale) * engine::math::Clamp01(n)); },
         nullptr, 2.0f);
     _currentState = State::WakedUp;
     SwitchOtherBehaviours(true);
 }
 
 void WakeUp::SwitchOtherBehaviours(bool enabled) {
-    for (auto* behaviour : GetComponents<engine::Behaviour>()) {
-        if (behaviour == this || engine::IsEngineType(typeid(*behaviour))) continue;
+    // By index, without a list of its own: the components present when it begins.
+    const auto& components = Owner().Components();
+    for (std::size_t i = 0, count = components.size(); i < count && i < components.size(); ++i) {
+        auto* behaviour = dynamic_cast<engine::Behaviour*>(components[i].get());
+        if (!behaviour || behaviour == this || behaviour->IsBeingDestroyed() || engine::IsEngineType(typeid(*behaviour))) continue;
         behaviour->SetEnabled(enabled);
     }
 }

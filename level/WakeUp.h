@@ -33,4 +33,5 @@ private:
     bool _disableScriptsUntilWakeUp = true;
     engine::Ref<engine::Transform> _player;
     State _currentState = State::None;
+    engine::Vector3 _startScale{1.0f};  // the scale the growth starts from
 };

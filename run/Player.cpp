@@ -44,7 +44,16 @@ void Player::OnCreate() {
         m_MyAudioSource->SetClip(engine::Resources::Load<engine::AudioClip>("sound/" + std::to_string(0)));
         m_MyAudioSource->Play();
     }
+    PreloadBackgrounds();
     SetBackgroundTexture(_backgroundMaterial.Get(), 0);
+}
+
+// All of the tube's backgrounds are read now, while the scene loads (their pixels are
+// decoded on background threads), so that the change every 1000 physics steps finds its
+// texture loaded instead of reading and decoding a file inside the step.
+void Player::PreloadBackgrounds() {
+    for (int number = 0; number <= LAST_BACKGROUND; ++number)
+        engine::Resources::Load<engine::Texture>("background/" + std::to_string(number));
 }
 
 void Player::SetBackgroundTexture(engine::Material* material, int number) {
@@ -120,7 +129,7 @@ void Player::OnPhysicsStep() {
 
 void Player::ChangeBackground() {
     SetBackgroundTexture(_backgroundMaterial.Get(), changeSequence);
-    changeSequence = changeSequence == 13 ? 1 : changeSequence + 1;
+    changeSequence = changeSequence == LAST_BACKGROUND ? 1 : changeSequence + 1;
 }
 
 void Player::AdvanceAndTurn(float dt) {

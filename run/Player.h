@@ -56,6 +56,7 @@ public:
     float timeRemaining = 10.0f;        // forward speed factor: 2 x this, units per second
     float timeRemainingInitial = 0.0f;  // physics steps since the last reset
     int changeSequence = 0;             // number of the next background texture
+    static constexpr int LAST_BACKGROUND = 13;  // background/0 to background/13; after 13 comes 1
     float collisionCooldown = 0.1f;     // seconds after a counted hit before the next counts
     engine::Ref<engine::SceneObject> heart1, heart2, heart3;
 
@@ -96,6 +97,7 @@ private:
     void SmoothSweep();
     void AdvanceAndTurn(float dt);
     void ChangeBackground();
+    static void PreloadBackgrounds();
     void BlastSound();
     void SpawnDieEffect();
     static void SetBackgroundTexture(engine::Material* material, int number);

@@ -57,6 +57,7 @@ void ParticleSystem::Play() {
     _particles.clear();
     Vector3 origin = GetTransform().Position();
     int count = std::max(_burstCount, 0);
+    _particles.reserve(static_cast<std::size_t>(count));
     for (int i = 0; i < count; ++i) {
         // A uniform direction on the sphere: uniform height and uniform angle around.
         float z = NextRandom() * 2.0f - 1.0f;

@@ -1,9 +1,65 @@
 #include "platform/time/Routine.h"
 
+#include <array>
+#include <new>
+#include <vector>
+
 #include "platform/time/Scheduler.h"
 #include "platform/time/Time.h"
 
 namespace engine {
+
+// ---- Frames
+
+namespace {
+
+// Blocks for routine frames, in classes of 64 bytes up to 4 KiB; each class keeps up to
+// 64 free blocks (room reserved up front, so that giving one back never allocates).
+// Larger frames, and blocks beyond what a class keeps, go to the heap as usual.
+class FramePool {
+public:
+    static constexpr std::size_t Granule = 64;
+    static constexpr std::size_t Largest = 4096;
+    static constexpr std::size_t Kept = 64;
+
+    FramePool() {
+        for (auto& blocks : _free) blocks.reserve(Kept);
+    }
+    void* Take(std::size_t size) {
+        if (size > Largest) return ::operator new(size);
+        std::vector<void*>& blocks = _free[ClassOf(size)];
+        if (blocks.empty()) return ::operator new((ClassOf(size) + 1) * Granule);
+        void* block = blocks.back();
+        blocks.pop_back();
+        return block;
+    }
+    void Give(void* block, std::size_t size) noexcept {
+        if (size <= Largest) {
+            std::vector<void*>& blocks = _free[ClassOf(size)];
+            if (blocks.size() < Kept) {
+                blocks.push_back(block);
+                return;
+            }
+        }
+        ::operator delete(block);
+    }
+
+private:
+    static std::size_t ClassOf(std::size_t size) { return size == 0 ? 0 : (size - 1) / Granule; }
+    std::array<std::vector<void*>, Largest / Granule> _free;
+};
+
+// Never destroyed: frames may still be given back while the process ends.
+FramePool& Frames() {
+    static FramePool* pool = new FramePool();
+    return *pool;
+}
+
+}  // namespace
+
+void* Routine::promise_type::operator new(std::size_t size) { return Frames().Take(size); }
+
+void Routine::promise_type::operator delete(void* frame, std::size_t size) noexcept { Frames().Give(frame, size); }
 
 #if ENGINE_COROUTINE_TAIL_CALLS
 

@@ -22,6 +22,7 @@
 // (`WaitUntil done(predicate); co_await done;`): a temporary awaiter's captures are
 // destroyed twice, which frees what they hold while the routine still uses it.
 
+#include <cstddef>
 #include <cstdint>
 #include <exception>
 #include <functional>
@@ -43,6 +44,11 @@ public:
         Handle parent;  // the routine awaiting this one, if nested
         std::exception_ptr error;
         bool runningInline = false;  // inside the parent's co_await (without tail calls)
+
+        // A routine's frame comes from blocks kept for reuse, by size: starting a routine
+        // of a size that has run before allocates nothing. Frame thread only.
+        static void* operator new(std::size_t size);
+        static void operator delete(void* frame, std::size_t size) noexcept;
 
         Routine get_return_object() { return Routine(Handle::from_promise(*this)); }
         coro::suspend_always initial_suspend() noexcept { return {}; }

@@ -19,7 +19,14 @@ RoutineRunner& Scheduler::RunnerOf(Routine::Handle handle) { return *handle.prom
 
 RoutineHandle Scheduler::Start(ObjectId owner, Routine routine) {
     if (!routine.Valid() || routine.Done()) return {};
-    auto runner = std::make_unique<RoutineRunner>();
+    std::unique_ptr<RoutineRunner> runner;
+    if (_spareRunners.empty()) {
+        runner = std::make_unique<RoutineRunner>();
+    } else {
+        runner = std::move(_spareRunners.back());
+        _spareRunners.pop_back();
+        *runner = RoutineRunner{};
+    }
     runner->id = ++_nextId;
     runner->owner = owner;
     runner->top = routine.Release();
@@ -180,7 +187,18 @@ void Scheduler::RunDueCalls() {
 
 void Scheduler::Compact() {
     if (_passDepth > 0 || !_needsCompaction) return;
-    std::erase_if(_runners, [](const std::unique_ptr<RoutineRunner>& r) { return r->finished && !r->top; });
+    // Finished runners are kept for the next routines (up to a few), so that starting one
+    // allocates nothing.
+    std::size_t kept = 0;
+    for (std::size_t i = 0; i < _runners.size(); ++i) {
+        if (_runners[i]->finished && !_runners[i]->top) {
+            if (_spareRunners.size() < SpareRunnerCount) _spareRunners.push_back(std::move(_runners[i]));
+        } else {
+            if (kept != i) _runners[kept] = std::move(_runners[i]);
+            ++kept;
+        }
+    }
+    _runners.resize(kept);
     _needsCompaction = false;
 }
 

@@ -90,6 +90,8 @@ private:
     void Compact();
 
     std::vector<std::unique_ptr<RoutineRunner>> _runners;
+    static constexpr std::size_t SpareRunnerCount = 64;
+    std::vector<std::unique_ptr<RoutineRunner>> _spareRunners;
     std::vector<ScheduledCall> _calls;
     std::uint64_t _nextId = 0;
     std::uint64_t _endOfFramePass = 0;

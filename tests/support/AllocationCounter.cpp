@@ -1,6 +1,5 @@
 #include "tests/support/AllocationCounter.h"
 
-#include <atomic>
 #include <cstdlib>
 #include <new>
 
@@ -8,8 +7,10 @@
 #pragma GCC diagnostic ignored "-Wmismatched-new-delete"
 
 namespace {
-std::atomic<bool> counting{false};
-std::atomic<long> allocations{0};
+// Per thread: the frame thread's allocations are counted, not those of background jobs
+// (decoding images, say) that happen to run meanwhile.
+thread_local bool counting = false;
+thread_local long allocations = 0;
 }  // namespace
 
 // Counting wrappers around the default allocation. The standard library forwards the
@@ -47,7 +48,7 @@ void StartCountingAllocations() {
 
 long StopCountingAllocations() {
     counting = false;
-    return allocations.load();
+    return allocations;
 }
 
 }  // namespace testing_support

@@ -1,5 +1,6 @@
 #pragma once
-// Counts heap allocations through operator new while counting is on. A test program
+// Counts heap allocations through operator new while counting is on, on the thread that
+// turned it on (background jobs' allocations are not counted). A test program
 // that uses these functions gets counting replacements of the global operator new and
 // delete (from AllocationCounter.cpp); programs that do not use them keep the defaults.
 //
