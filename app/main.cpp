@@ -25,6 +25,9 @@
 #include "platform/render/ScreenCapture.h"
 #include "platform/resources/Resources.h"
 #include "platform/storage/StoredSettings.h"
+#ifdef __EMSCRIPTEN__
+#include "platform/app/WebServices.h"
+#endif
 
 namespace {
 
@@ -161,6 +164,10 @@ int main(int argc, char** argv) {
         return 1;
     }
     UseDataFolder(options);
+#ifdef __EMSCRIPTEN__
+    // A page has no process to end: quitting goes back to the menu.
+    engine::WebServices::SetMenuScene("Main");
+#endif
 
     // ---- Run
     std::unique_ptr<engine::Backend> backend;

@@ -8,6 +8,8 @@
 #include <iterator>
 #include <memory>
 
+#include "platform/resources/Resources.h"
+
 namespace engine {
 namespace {
 
@@ -81,12 +83,23 @@ void ReadFile(const std::string& url, std::size_t limit, const std::function<voi
     done(std::move(result));
 }
 
+// A file of the content folder is fetched from beside the page instead (its path relative
+// to the page's address), where scripts/build-web puts it; empty for any other address.
+std::string PageAddressOf(const std::string& url) {
+    const std::string content = "file://" + Resources::ContentFolder().generic_string() + "/";
+    return url.rfind(content, 0) == 0 ? url.substr(content.size()) : std::string();
+}
+
 }  // namespace
 
 void StartWebDownload(const std::string& url, long timeoutMs, std::size_t limit, std::function<void(WebDownloadResult)> done) {
-    if (url.rfind("file://", 0) == 0) return ReadFile(url, limit, done);
-    if (url.rfind("http://", 0) != 0 && url.rfind("https://", 0) != 0)
-        return done({false, {}, "Protocol \"" + url.substr(0, url.find(':')) + "\" not supported"});
+    std::string address = PageAddressOf(url);
+    if (address.empty()) {
+        if (url.rfind("file://", 0) == 0) return ReadFile(url, limit, done);
+        if (url.rfind("http://", 0) != 0 && url.rfind("https://", 0) != 0)
+            return done({false, {}, "Protocol \"" + url.substr(0, url.find(':')) + "\" not supported"});
+        address = url;
+    }
     emscripten_fetch_attr_t attributes;
     emscripten_fetch_attr_init(&attributes);
     std::strcpy(attributes.requestMethod, "GET");
@@ -96,7 +109,7 @@ void StartWebDownload(const std::string& url, long timeoutMs, std::size_t limit,
     attributes.onerror = Failed;
     attributes.onprogress = Progressed;
     attributes.userData = new Pending{std::move(done), limit, timeoutMs, emscripten_get_now()};
-    emscripten_fetch(&attributes, url.c_str());
+    emscripten_fetch(&attributes, address.c_str());
 }
 
 }  // namespace engine
