@@ -21,12 +21,10 @@
 // plain DevTools evaluations: puppeteer's own evaluate counts as a user gesture, which would
 // let the sound start before any tap.
 
-import { createRequire } from 'node:module';
 import fs from 'node:fs';
-import os from 'node:os';
-import path from 'node:path';
-import zlib from 'node:zlib';
 
+import { launchChromium } from './chromium.mjs';
+import { downloadSize } from './measure.mjs';
 import { decodePng } from './png.mjs';
 import { servePage } from '../../app/web/serve.mjs';
 
@@ -35,7 +33,6 @@ if (!pageFolder || !npmFolder) {
   console.error('usage: browser-test.mjs PAGE_FOLDER NPM_FOLDER [CHROMIUM]');
   process.exit(2);
 }
-const puppeteer = createRequire(path.resolve(npmFolder, 'package.json'))('puppeteer-core');
 const mainScene = JSON.parse(fs.readFileSync(new URL('../../content/scenes/Main.json', import.meta.url)));
 
 // A phone held upright, a taller one with a denser screen, and a desktop's landscape window.
@@ -56,19 +53,6 @@ function check(name, ok, detail = '') {
 }
 
 const sleep = (ms) => new Promise((resolve) => setTimeout(resolve, ms));
-
-function chromiumArguments() {
-  const args = [
-    '--use-angle=swiftshader', '--enable-unsafe-swiftshader',
-    // No traffic of the browser's own: only the page's requests to 127.0.0.1.
-    '--disable-background-networking', '--disable-component-update', '--disable-sync',
-    '--no-first-run', '--disable-quic', '--disable-default-apps', '--no-default-browser-check',
-    // A desktop Chromium's own rule: no sound before the page's first gesture.
-    '--autoplay-policy=document-user-activation-required',
-  ];
-  if (process.getuid && process.getuid() === 0) args.push('--no-sandbox');  // Chromium's sandbox refuses root
-  return args;
-}
 
 // Console errors, uncaught exceptions and failed requests of a page, for the last check;
 // the page's log lines and requests, for the others.
@@ -263,26 +247,11 @@ async function turnOf(session, input) {
 
 const run = (session) => ask(session, 'tubeRunner.game()').then((game) => game.run);
 
-// ---- The page's download
-
-function downloadSize(folder) {
-  let files = 0, gzipped = 0;
-  for (const name of fs.readdirSync(folder)) {
-    const data = fs.readFileSync(path.join(folder, name));
-    files += data.length;
-    gzipped += zlib.gzipSync(data, { level: 9 }).length;
-  }
-  return { files, gzipped };
-}
-
 // ---- The test
 
 const server = await servePage(pageFolder);
-const userDataDir = fs.mkdtempSync(path.join(os.tmpdir(), 'tube-runner-chromium-'));
-const browser = await puppeteer.launch({
-  executablePath: chromium, headless: true, userDataDir, args: chromiumArguments(), defaultViewport: phone,
-  ignoreDefaultArgs: ['--mute-audio'],  // a muted tab may start its sound at once
-});
+const chromiumRun = await launchChromium(npmFolder, chromium, phone);
+const { browser } = chromiumRun;
 try {
   const page = await browser.newPage();
   const seen = watch(page);
@@ -402,7 +371,13 @@ try {
   const afterQuit = await ask(session, '({ state: tubeRunner.state, scene: tubeRunner.game().scene })');
   check('QUIT returns to the menu and the game keeps running', afterQuit.state === 'running' && afterQuit.scene === 'Main',
         `state ${afterQuit.state}, scene ${afterQuit.scene}`);
-  await sleep(500);
+  // The menu's scene offers an interstitial as it starts, when one has loaded by then.
+  await sleep(300);
+  if ((await inspect('Test Interstitial'))?.shown) {
+    await tap(page, session, 'Test Interstitial Close');
+    await until('the interstitial to close', () => inspect('Test Interstitial').then((o) => !o.shown), 3000);
+  }
+  await sleep(300);
   await checkPlayButton(page, session, phone, 'the menu after quitting');
 
   // ---- Other shapes of page
@@ -430,12 +405,28 @@ try {
   check('the page around the column keeps its background', near(wide.image.at(5, 5), pageBackground, 2), wide.image.at(5, 5).join(','));
 
   check('no console errors, uncaught exceptions or failed requests', seen.problems.length === 0, seen.problems.slice(0, 5).join('; '));
+
+  // ---- A browser that refuses storage, as private browsing may
+  const privateContext = await browser.createBrowserContext();
+  const privatePage = await privateContext.newPage();
+  await privatePage.setViewport(phone);
+  const privateSeen = watch(privatePage);
+  const privateSession = await privatePage.createCDPSession();
+  await privatePage.evaluateOnNewDocument(() => {
+    indexedDB.open = () => { throw new DOMException('The user denied permission to access the database.', 'SecurityError'); };
+  });
+  await privatePage.goto(server.url, { waitUntil: 'load' });
+  await until('the menu without storage', () => ask(privateSession, 'tubeRunner.menuReadyMs !== null'), startTimeoutMs);
+  const persistent = await ask(privateSession, 'Module.webStorage.persistent');
+  check('without storage the game runs from memory and says so in the console',
+        persistent === false && privateSeen.log.some((line) => line.includes('refuses to store data')) && privateSeen.problems.length === 0,
+        privateSeen.problems.slice(0, 3).join('; '));
+  await privateContext.close();
 } catch (error) {
   check('the browser test ran to its end', false, error.message);
 } finally {
-  await browser.close();
+  await chromiumRun.close();
   server.close();
-  fs.rmSync(userDataDir, { recursive: true, force: true });
 }
 
 const failed = results.filter((ok) => !ok).length;
