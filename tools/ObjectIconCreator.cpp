@@ -1,11 +1,10 @@
 #include "tools/ObjectIconCreator.h"
 
-#include <cerrno>
-#include <cstring>
 #include <exception>
-#include <fstream>
+#include <filesystem>
 #include <vector>
 
+#include "platform/core/ConfinedPath.h"
 #include "platform/core/Errors.h"
 #include "platform/core/Log.h"
 #include "platform/input/Input.h"
@@ -18,12 +17,13 @@ ENGINE_REGISTER_COMPONENT(ObjectIconCreator, "ObjectIconCreator");
 
 namespace {
 
+// The icon's name comes from a scene file: it names a file inside the working folder and
+// nothing else (no absolute path, no '..', no symbolic link on the way).
 void WriteFile(const std::string& path, const std::vector<std::uint8_t>& bytes) {
-    std::ofstream file(path, std::ios::binary | std::ios::trunc);
-    if (!file) throw engine::InvalidOperationError("Cannot write the icon file '" + path + "': " + std::strerror(errno));
-    file.write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
-    file.close();
-    if (!file) throw engine::InvalidOperationError("Cannot write the icon file '" + path + "': " + std::strerror(errno));
+    std::error_code error;
+    const std::filesystem::path folder = std::filesystem::current_path(error);
+    std::string problem = error ? error.message() : engine::paths::WriteInside(folder, path, bytes);
+    if (!problem.empty()) throw engine::InvalidOperationError("Cannot write the icon file '" + path + "': " + problem);
 }
 
 }  // namespace

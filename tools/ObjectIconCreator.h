@@ -1,7 +1,8 @@
 #pragma once
 // ObjectIconCreator: press C to render the camera on this object once, off screen, and
-// save what it sees as the PNG file `_iconName` (relative paths are taken from the
-// working folder; an existing file is replaced). The image is as high as the camera's
+// save what it sees as the PNG file `_iconName`, a path inside the working folder (an
+// existing file is replaced). As the name comes from a scene file, an absolute path, a
+// '..' or a symbolic link on the way is refused like a file that cannot be written. The image is as high as the camera's
 // pixel height and as wide as its aspect makes that.
 //
 // A capture that fails (no camera, a file that cannot be written) logs the reason as an

@@ -9,13 +9,13 @@
 #include <unistd.h>
 #endif
 
-#include <cctype>
 #include <cerrno>
 #include <cstring>
-#include <string_view>
+#include <optional>
 #include <thread>
 
 #include "platform/app/BuildSettings.h"
+#include "platform/app/Url.h"
 #include "platform/core/Log.h"
 #include "platform/loop/Engine.h"
 
@@ -32,21 +32,6 @@ struct ApplicationState {
 ApplicationState& State() {
     static ApplicationState state;
     return state;
-}
-
-// Only addresses for a browser or a store app are handed on: anything else (file:,
-// javascript:, a program's own scheme) could make the desktop open or run local things.
-bool HasOpenableScheme(std::string_view url) {
-    std::size_t colon = url.find(':');
-    if (colon == std::string_view::npos) return false;
-    std::string scheme;
-    for (char c : url.substr(0, colon)) scheme += static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
-    if (scheme != "http" && scheme != "https" && scheme != "market") return false;
-    if (colon + 1 == url.size()) return false;
-    // A real address is encoded; spaces and control characters mean a text that is not one.
-    for (char c : url)
-        if (std::iscntrl(static_cast<unsigned char>(c)) || c == ' ') return false;
-    return true;
 }
 
 #ifndef __EMSCRIPTEN__
@@ -85,19 +70,23 @@ void Application::Quit() {
 }
 
 bool Application::OpenUrl(const std::string& url) {
-    if (!HasOpenableScheme(url)) {
+    // Only addresses for a browser or a store app are handed on: anything else (file:,
+    // javascript:, a program's own scheme) could make the desktop open or run local things,
+    // and the desktop's opener is a script that is trusted with no character a shell reads.
+    std::optional<std::string> openable = url::Openable(url);
+    if (!openable) {
         Log::Warning("Refused to open \"{0}\": only http, https and market addresses are opened", url);
         return false;
     }
     if (Engine::Exists() && Engine::Current().GetBackend().Headless()) {
-        State().openedUrls.push_back(url);
+        State().openedUrls.push_back(*openable);
         return true;
     }
 #ifdef __EMSCRIPTEN__
-    WebServices::OpenInNewTab(url);
+    WebServices::OpenInNewTab(*openable);
     return true;
 #else
-    return StartOpener(url);
+    return StartOpener(*openable);
 #endif
 }
 

@@ -15,9 +15,11 @@ public:
     // Ends the frame loop after the current frame (in the browser: returns to the menu,
     // see platform/app/WebServices.h).
     static void Quit();
-    // Hands `url` to the desktop's opener (no shell involved; in the browser: a new tab). Only http, https and market
-    // addresses are opened; any other address is refused with a warning. Returns whether
-    // the address was handed on. In headless runs addresses are recorded, not opened.
+    // Hands `url` to the desktop's opener (no shell involved; in the browser: a new tab).
+    // Only http, https and market addresses are opened, with any character but those of
+    // url::Openable percent-encoded; any other address is refused with a warning. Returns
+    // whether the address was handed on. In headless runs the addresses are recorded (as
+    // handed on), not opened.
     static bool OpenUrl(const std::string& url);
     // Addresses that headless runs would have opened, oldest first.
     static const std::vector<std::string>& OpenedUrls();

@@ -6,9 +6,9 @@
 //   privacyPolicyUrl    http(s) address of the privacy policy page
 //   updatePageUrl       http(s) address of the game's Android store page (the update prompt)
 //   adApplicationKey    the ad network's application key: 9 lower-case hexadecimal characters
-//   remoteConfigUrl     where the remote configuration is fetched: an http, https or file
-//                       URL, or a path with no scheme ("remote-config.json"), which is
-//                       relative to the content folder and becomes a file URL
+//   remoteConfigUrl     where the remote configuration is fetched: an http or https URL,
+//                       or a path with no scheme ("remote-config.json") inside the content
+//                       folder, which becomes a file URL
 //
 // Every key must be present. A missing file, invalid JSON, a missing key, a value that
 // is not a text or not of its form is a ContentError naming the file and the key.
@@ -23,6 +23,7 @@
 #include <string_view>
 #include <vector>
 
+#include "platform/app/Url.h"
 #include "platform/core/Errors.h"
 #include "platform/core/Log.h"
 #include "platform/resources/Resources.h"
@@ -30,23 +31,6 @@
 
 namespace engine {
 namespace {
-
-// The scheme of an address ("https" of "https://..."), lower case; empty when it has none.
-std::string SchemeOf(std::string_view address) {
-    std::size_t colon = address.find(':');
-    if (colon == std::string_view::npos || colon == 0 || !std::isalpha(static_cast<unsigned char>(address[0]))) return {};
-    std::string scheme;
-    for (char c : address.substr(0, colon)) {
-        if (!std::isalnum(static_cast<unsigned char>(c)) && c != '+' && c != '-' && c != '.') return {};
-        scheme += static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
-    }
-    return scheme;
-}
-
-bool IsWebAddress(std::string_view text) {
-    std::string scheme = SchemeOf(text);
-    return (scheme == "http" || scheme == "https") && text.size() > scheme.size() + 3 && text.substr(scheme.size(), 3) == "://";
-}
 
 bool IsPackageIdentifier(std::string_view text) {
     int parts = 0;
@@ -65,17 +49,6 @@ bool IsPackageIdentifier(std::string_view text) {
 
 bool IsAdKey(std::string_view text) {
     return text.size() == 9 && std::all_of(text.begin(), text.end(), [](char c) { return (c >= '0' && c <= '9') || (c >= 'a' && c <= 'f'); });
-}
-
-// A file URL for an absolute path; everything but unreserved characters and '/' is
-// percent-encoded, so that curl reads the path exactly.
-std::string FileUrl(const std::filesystem::path& path) {
-    std::string url = "file://";
-    for (unsigned char c : path.string()) {
-        if (std::isalnum(c) || c == '/' || c == '-' || c == '.' || c == '_' || c == '~') url += static_cast<char>(c);
-        else url += fmt::format("%{0:02X}", c);
-    }
-    return url;
 }
 
 class SettingsReader {
@@ -112,14 +85,17 @@ private:
     std::vector<std::string> _known;
 };
 
+// The remote configuration comes from a web service, or (the offline default) from a file
+// inside the content folder; no other file can be named, so that a settings file cannot
+// make the game read what is not its own.
 std::string ResolveRemoteConfigUrl(SettingsReader& reader, const std::filesystem::path& contentFolder) {
     const std::string& text = reader.Text("remoteConfigUrl");
-    std::string scheme = SchemeOf(text);
-    if (scheme == "http" || scheme == "https" || scheme == "file") return text;
-    if (!scheme.empty() || text.empty())
-        reader.Fail(fmt::format("key \"remoteConfigUrl\" must be an http, https or file URL or a path in the content folder, found \"{0}\"", text));
-    std::filesystem::path path = std::filesystem::absolute(contentFolder / text).lexically_normal();
-    return FileUrl(path);
+    std::string scheme = url::SchemeOf(text);
+    if (scheme == "http" || scheme == "https") return text;
+    std::filesystem::path relative = std::filesystem::path(text).lexically_normal();
+    if (!scheme.empty() || text.empty() || relative.is_absolute() || relative.empty() || *relative.begin() == "..")
+        reader.Fail(fmt::format("key \"remoteConfigUrl\" must be an http or https URL or a path inside the content folder, found \"{0}\"", text));
+    return url::FileUrl(std::filesystem::absolute(contentFolder / relative).lexically_normal());
 }
 
 struct CurrentSettings {
@@ -140,9 +116,9 @@ BuildSettings BuildSettings::Read(const std::filesystem::path& file) {
     SettingsReader reader(file, root);
     BuildSettings settings;
     settings.packageIdentifier = reader.Text("packageIdentifier", IsPackageIdentifier, "a reverse-domain package name");
-    settings.iosAppStorePrefix = reader.Text("iosAppStorePrefix", IsWebAddress, "an http or https address");
-    settings.privacyPolicyUrl = reader.Text("privacyPolicyUrl", IsWebAddress, "an http or https address");
-    settings.updatePageUrl = reader.Text("updatePageUrl", IsWebAddress, "an http or https address");
+    settings.iosAppStorePrefix = reader.Text("iosAppStorePrefix", url::IsWebAddress, "an http or https address");
+    settings.privacyPolicyUrl = reader.Text("privacyPolicyUrl", url::IsWebAddress, "an http or https address");
+    settings.updatePageUrl = reader.Text("updatePageUrl", url::IsWebAddress, "an http or https address");
     settings.adApplicationKey = reader.Text("adApplicationKey", IsAdKey, "9 lower-case hexadecimal characters");
     settings.remoteConfigUrl = ResolveRemoteConfigUrl(reader, file.parent_path());
     reader.WarnAboutUnknownKeys();

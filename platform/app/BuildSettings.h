@@ -14,8 +14,8 @@ public:
     std::string privacyPolicyUrl;
     std::string updatePageUrl;       // the game's page in the Android store
     std::string adApplicationKey;    // 9 lower-case hexadecimal characters
-    // Where the remote configuration comes from: an http, https or file URL. A plain
-    // path in the file is resolved against the content folder into a file URL here.
+    // Where the remote configuration comes from: an http or https URL, or a file URL of a
+    // file in the content folder (settings.json names it by a path relative to the folder).
     std::string remoteConfigUrl;
 
     // Reads a settings file. Throws ContentError naming the file and the key at fault.

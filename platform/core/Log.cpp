@@ -3,6 +3,8 @@
 #include <spdlog/sinks/stdout_color_sinks.h>
 #include <spdlog/spdlog.h>
 
+#include "platform/core/Utf8.h"
+
 namespace engine {
 namespace {
 
@@ -32,10 +34,53 @@ spdlog::level::level_enum ToSpdlog(LogLevel level) {
     return spdlog::level::info;
 }
 
+// Control characters and bytes that are not UTF-8 as escapes: nothing a file or a server
+// sends can move the terminal's cursor, retitle it or change its colours. UTF-8's own
+// control characters (U+0080 to U+009F) are escaped too, as some terminals obey them.
+std::string Escaped(std::string_view text) {
+    std::string out;
+    out.reserve(text.size());
+    for (std::size_t i = 0; i < text.size();) {
+        const auto c = static_cast<unsigned char>(text[i]);
+        const std::size_t length = utf8::SequenceLength(text, i);
+        if (length == 0) {
+            out += fmt::format("\\x{0:02x}", c);
+            ++i;
+        } else if (length == 2 && c == 0xC2 && static_cast<unsigned char>(text[i + 1]) < 0xA0) {
+            out += fmt::format("\\u{0:04x}", static_cast<unsigned char>(text[i + 1]));
+            i += 2;
+        } else if (length > 1) {
+            out.append(text.substr(i, length));
+            i += length;
+        } else if (c == '\n') {
+            out += "\\n";
+            ++i;
+        } else if (c == '\r') {
+            out += "\\r";
+            ++i;
+        } else if (c == '\t') {
+            out += "\\t";
+            ++i;
+        } else if (c < 0x20 || c == 0x7f) {
+            out += fmt::format("\\x{0:02x}", c);
+            ++i;
+        } else {
+            out += static_cast<char>(c);
+            ++i;
+        }
+    }
+    return out;
+}
+
 }  // namespace
 
 void Log::Write(LogLevel level, std::string message) {
     LogState& state = State();
+    message = Escaped(message);
+    if (message.size() > MessageLimit) {
+        const std::size_t length = message.size();
+        message = fmt::format("{0}… (cut: {1} bytes in all)", utf8::Prefix(message, MessageLimit), length);
+    }
     if (state.console) state.logger->log(ToSpdlog(level), message);
     if (state.records.size() >= RecordLimit)
         state.records.erase(state.records.begin(), state.records.begin() + RecordLimit / 2);
@@ -67,3 +112,8 @@ std::size_t Log::Count(LogLevel level) {
 void Log::SetConsoleOutput(bool enabled) { State().console = enabled; }
 
 }  // namespace engine
+
+std::string fmt::formatter<engine::detail::LoggedText>::Cut(std::string_view text) {
+    if (text.size() <= engine::Log::ValueLimit) return std::string(text);
+    return fmt::format("{0}… ({1} bytes in all)", engine::utf8::Prefix(text, engine::Log::ValueLimit), text.size());
+}

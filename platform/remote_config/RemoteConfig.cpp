@@ -6,16 +6,21 @@
 #include <curl/curl.h>
 #endif
 
-#include <vector>
+#include <exception>
+#include <filesystem>
 #include <functional>
 #include <mutex>
+#include <optional>
 #include <thread>
+#include <vector>
 
 #include "platform/app/BuildSettings.h"
+#include "platform/app/Url.h"
 #include "platform/core/Errors.h"
 #include "platform/core/Log.h"
 #include "platform/loop/Engine.h"
-#include "platform/storage/JsonValue.h"
+#include "platform/remote_config/RemoteAnswer.h"
+#include "platform/resources/Resources.h"
 
 namespace engine {
 namespace {
@@ -50,26 +55,38 @@ int& Generation() {
     return generation;
 }
 
+// Why the client will not fetch from `address`, or nothing when it will. The service is
+// reached over http or https; the only file it reads is one inside the content folder
+// (the offline default of the build settings), so no address can make it read another.
+std::optional<std::string> RefusalOf(const std::string& address) {
+    std::string scheme = url::SchemeOf(address);
+    if (scheme == "http" || scheme == "https") {
+        if (url::IsWebAddress(address)) return std::nullopt;
+        return "it is not a complete web address";
+    }
+    if (scheme != "file") return "only http and https addresses are fetched";
+    std::optional<std::filesystem::path> path = url::PathOfFileUrl(address);
+    if (!path) return "it is not the address of a local file";
+    std::filesystem::path inside = path->lexically_normal().lexically_relative(Resources::ContentFolder().lexically_normal());
+    if (inside.empty() || *inside.begin() == ".." || inside == ".") return "a file outside the content folder is never read";
+    return std::nullopt;
+}
+
 struct FetchResult {
     bool ok = false;
     std::string error;
     std::map<std::string, std::string> values;
+    std::vector<std::string> warnings;  // logged on the main thread
 };
 
 // The values of a downloaded configuration, or what is wrong with it.
 FetchResult ReadConfiguration(const std::string& body, const std::string& url) {
+    RemoteAnswer answer = ReadRemoteAnswer(body, url);
     FetchResult result;
-    try {
-        JsonValue json = ParseJson(body, url);
-        if (!json.IsObject()) throw ContentError(url + ": the configuration is not a JSON object");
-        for (const auto& [key, value] : json.AsObject()) {
-            if (value.IsString()) result.values[key] = value.AsString();
-            else if (!value.IsNull()) result.values[key] = PrintJson(value);  // numbers and the like as their text
-        }
-        result.ok = true;
-    } catch (const ContentError& error) {
-        result.error = error.what();
-    }
+    result.ok = answer.ok;
+    result.error = std::move(answer.error);
+    result.values = std::move(answer.values);
+    result.warnings = std::move(answer.warnings);
     return result;
 }
 
@@ -185,6 +202,15 @@ std::shared_ptr<AsyncRequest> RemoteConfig::FetchAsync(std::chrono::seconds cach
         return request;
     }
     std::string url = Url();
+    if (auto refusal = RefusalOf(url)) {
+        Queue().Post([request, url, refusal = *refusal] {
+            Log::Warning("Remote configuration: fetching {0} failed: {1}", url, refusal);
+            request->_faulted = true;
+            request->_error = refusal;
+            request->_completed = true;
+        });
+        return request;
+    }
     long timeoutMs = static_cast<long>(timeout.count());
     std::size_t limit = sizeLimit;
     const int generation = Generation();
@@ -192,6 +218,7 @@ std::shared_ptr<AsyncRequest> RemoteConfig::FetchAsync(std::chrono::seconds cach
         Queue().Post([request, url, generation, result = std::move(result)]() mutable {
             if (generation != Generation()) return;
             RemoteConfig& config = RemoteConfig::DefaultInstance();
+            for (const std::string& warning : result.warnings) Log::Warning("Remote configuration: {0}", warning);
             if (result.ok) {
                 config._fetched = std::move(result.values);
                 config._hasFetched = true;
@@ -210,7 +237,17 @@ std::shared_ptr<AsyncRequest> RemoteConfig::FetchAsync(std::chrono::seconds cach
         complete(download.ok ? ReadConfiguration(download.body, url) : FetchResult{false, std::move(download.error), {}});
     });
 #else
-    std::thread([url, timeoutMs, limit, complete] { complete(Fetch(url, timeoutMs, limit)); }).detach();
+    std::thread([url, timeoutMs, limit, complete] {
+        FetchResult result;
+        try {
+            result = Fetch(url, timeoutMs, limit);
+        } catch (const std::exception& error) {  // nothing from the network may end the game
+            result.error = error.what();
+        } catch (...) {
+            result.error = "the download failed";
+        }
+        complete(std::move(result));
+    }).detach();
 #endif
     return request;
 }

@@ -1,7 +1,8 @@
 #pragma once
 // RemoteConfig: the remote-configuration client. It fetches a flat JSON object of texts
-// ({"playStore_version": "1.3"}) from the address in the build settings (http, https or a
-// file), off the main thread, with a timeout and a size limit. Results come back to the
+// ({"playStore_version": "1.3"}, see RemoteAnswer.h) from the address in the build
+// settings (http, https, or a file inside the content folder), off the main thread, with a
+// timeout and a size limit. Results come back to the
 // main thread: a request completes during the frame loop's input step, so code polls it
 // from routines:
 //

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <typeindex>
 
+#include "platform/core/ConfinedPath.h"
 #include "platform/core/Errors.h"
 #include "platform/core/Log.h"
 #include "platform/resources/DataAsset.h"
@@ -48,18 +49,7 @@ const FileLoaderEntry* LoaderFor(const std::type_info& type) {
 }
 
 // Resource paths are relative, with '/' between folders and no way out of resources/.
-bool ValidPath(std::string_view path) {
-    if (path.empty() || path.front() == '/' || path.find('\\') != std::string_view::npos) return false;
-    std::size_t start = 0;
-    while (start <= path.size()) {
-        std::size_t end = path.find('/', start);
-        std::string_view part = path.substr(start, end == std::string_view::npos ? std::string_view::npos : end - start);
-        if (part.empty() || part == "." || part == "..") return false;
-        if (end == std::string_view::npos) break;
-        start = end + 1;
-    }
-    return true;
-}
+bool ValidPath(std::string_view path) { return paths::IsConfined(path); }
 
 Object* FindLoaded(std::string_view path, std::type_index kind) {
     for (const auto& entry : State().loaded)

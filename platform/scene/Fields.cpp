@@ -2,6 +2,7 @@
 
 #include <fmt/format.h>
 
+#include <cmath>
 #include <cstdlib>
 
 #include "platform/resources/Resources.h"
@@ -61,6 +62,26 @@ void FieldCodec<Color>::Read(const JsonValue& json, Color& out, FieldReader& rea
         FieldCodec<float>::Read(value, *channel, reader);
     }
     out = color;
+}
+
+void FieldCodec<Quaternion>::Read(const JsonValue& json, Quaternion& out, FieldReader& reader) {
+    const bool components = (json.IsArray() && json.AsArray().size() == 4) || (json.IsObject() && json.Find("w"));
+    if (!components) {
+        Vector3 degrees(0.0f);
+        FieldCodec<Vector3>::Read(json, degrees, reader);
+        out = math::Euler(degrees);
+        return;
+    }
+    Vector4 q(0.0f, 0.0f, 0.0f, 1.0f);
+    FieldCodec<Vector4>::Read(json, q, reader);
+    // In doubles: the squares of large float components would overflow a float.
+    const double length = std::sqrt(double(q.x) * q.x + double(q.y) * q.y + double(q.z) * q.z + double(q.w) * q.w);
+    if (!(length > 1e-6)) reader.Fail("a rotation quaternion cannot have a length of 0");
+    // A quaternion that was written reads back as it was; one typed by hand is made a rotation.
+    if (std::abs(length - 1.0) > 1e-5) {
+        for (int i = 0; i < 4; ++i) q[i] = static_cast<float>(q[i] / length);
+    }
+    out = Quaternion(q.w, q.x, q.y, q.z);
 }
 
 JsonValue FieldCodec<Color>::Write(const Color& value, FieldWriter*) {

@@ -31,7 +31,9 @@
 // empty reference is null.
 
 #include <array>
+#include <cmath>
 #include <cstdint>
+#include <limits>
 #include <memory>
 #include <optional>
 #include <string>
@@ -214,7 +216,18 @@ struct FieldCodec<E, std::enable_if_t<std::is_enum_v<E>>> {
 template <class F>
 struct FieldCodec<F, std::enable_if_t<std::is_floating_point_v<F>>> {
     static void Read(const JsonValue& json, F& out, FieldReader& reader) {
-        out = static_cast<F>(detail::Checked(reader, [&] { return json.AsDouble(); }));
+        double value = detail::Checked(reader, [&] { return json.AsDouble(); });
+        if constexpr (sizeof(F) < sizeof(double)) {
+            // Past the largest float a double would become infinity, which no file can hold;
+            // a value up to half a step above it is the largest float written out.
+            constexpr double Largest = std::numeric_limits<F>::max();
+            if (std::abs(value) > Largest) {
+                if (std::abs(value) >= Largest + Largest * std::numeric_limits<F>::epsilon() / 4)
+                    reader.Fail("the number " + DescribeJson(JsonValue(value)) + " is out of range for a float");
+                value = value < 0 ? -Largest : Largest;
+            }
+        }
+        out = static_cast<F>(value);
     }
     static JsonValue Write(F value, FieldWriter*) { return JsonValue(value); }
     static void Copy(const F& from, F& to, FieldCloner&) { to = from; }
@@ -248,16 +261,14 @@ ENGINE_VECTOR_CODEC(Vector2Int, 2, int, "x", "y")
 ENGINE_VECTOR_CODEC(Vector3Int, 3, int, "x", "y", "z")
 #undef ENGINE_VECTOR_CODEC
 
-// Rotations are written and read as euler degrees.
+// Rotations are read as euler degrees ({"x","y","z"} or [x, y, z]), as designers write
+// them, or as a quaternion ({"x","y","z","w"} or [x, y, z, w]). They are written as a
+// quaternion: degrees would drift a little on every round trip.
 template <>
 struct FieldCodec<Quaternion> {
-    static void Read(const JsonValue& json, Quaternion& out, FieldReader& reader) {
-        Vector3 degrees(0.0f);
-        FieldCodec<Vector3>::Read(json, degrees, reader);
-        out = math::Euler(degrees);
-    }
+    static void Read(const JsonValue& json, Quaternion& out, FieldReader& reader);
     static JsonValue Write(const Quaternion& value, FieldWriter* writer) {
-        return FieldCodec<Vector3>::Write(math::EulerAngles(value), writer);
+        return FieldCodec<Vector4>::Write(Vector4(value.x, value.y, value.z, value.w), writer);
     }
     static void Copy(const Quaternion& from, Quaternion& to, FieldCloner&) { to = from; }
 };
@@ -449,7 +460,7 @@ public:
         for (const auto& field : _fields) field->Copy(from, to, cloner);
     }
     // One line with every field and its value, for messages.
-    std::string Describe(const T& source) const { return PrintJson(Write(source)); }
+    std::string Describe(const T& source) const { return DescribeJson(Write(source)); }
 
 private:
     struct FieldEntry {

@@ -7,6 +7,7 @@
 #include "platform/scene/ConstructionScope.h"
 #include "platform/scene/SceneObject.h"
 #include "platform/scene/World.h"
+#include "platform/storage/StoredSettings.h"
 
 namespace engine {
 
@@ -174,6 +175,8 @@ Scene& Scenes::LoadNow(const std::string& name, LoadMode mode) {
         LifecycleAccess::DestroyAllIn(old);
         state.loaded.clear();
         state.active = nullptr;
+        // A switch is a pause no frame waits through: the store's log is folded in here.
+        StoredSettings::Checkpoint();
     }
     state.loaded.push_back(std::make_unique<Scene>(name, buildIndex));
     Scene& scene = *state.loaded.back();

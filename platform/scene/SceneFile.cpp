@@ -3,6 +3,7 @@
 #include <map>
 #include <set>
 
+#include "platform/core/ConfinedPath.h"
 #include "platform/core/Errors.h"
 #include "platform/render/SortingLayers.h"
 #include "platform/scene/Behaviour.h"
@@ -209,8 +210,7 @@ private:
         {
             FieldReader::Scope scope(outer, "include");
             FieldCodec<std::string>::Read(*json.Find("include"), path, outer);
-            if (path.empty() || path.find("..") != std::string::npos || path.front() == '/')
-                outer.Fail("a template path is relative to the content folder, without '..'");
+            if (!paths::IsConfined(path)) outer.Fail("a template path is relative to the content folder, without '..'");
             for (const auto& open : _includes)
                 if (open == path) outer.Fail("the template '" + path + "' includes itself");
         }
@@ -298,6 +298,12 @@ FileSceneSource::FileSceneSource(std::filesystem::path contentFolder) : _content
         FieldReader::Scope scope(reader, "scenes");
         FieldCodec<std::vector<std::string>>::Read(*scenes, _scenes, reader);
         if (_scenes.empty()) reader.Fail("the build needs at least one scene");
+        // A scene is a file of scenes/ named by its plain name, so no name can reach another file.
+        for (std::size_t i = 0; i < _scenes.size(); ++i) {
+            FieldReader::Scope item(reader, i);
+            if (!paths::IsConfined(_scenes[i]) || _scenes[i].find('/') != std::string::npos)
+                reader.Fail("a scene name is the plain name of a file in scenes/ (no '/' or '..'), found \"" + _scenes[i] + "\"");
+        }
     }
     Layers::Reset();
     if (const JsonValue* layers = json.Find("layers")) {

@@ -76,11 +76,20 @@ private:
     std::variant<std::nullptr_t, bool, std::int64_t, SinglePrecision, double, std::string, Array, Object> _data{nullptr};
 };
 
-// Parses JSON text. Errors throw ContentError naming `source`, the line and the column.
+// Containers nest at most this deep in text that is parsed.
+constexpr int MaxJsonDepth = 256;
+
+// Parses JSON text: all of it, to the last byte. Errors (text that is not JSON, a number
+// beyond the range of a double, nesting deeper than MaxJsonDepth, a key twice in one
+// object) throw ContentError naming `source`, the line and the column.
 JsonValue ParseJson(std::string_view text, std::string_view source);
 // Reads and parses a file; a missing or unreadable file throws ContentError too.
 JsonValue ReadJsonFile(const std::string& path);
-// Compact JSON text, or indented by `indent` spaces when indent > 0.
+// Compact JSON text, or indented by `indent` spaces when indent > 0. It reads back as the
+// same value; what has no JSON form (an infinite or NaN number, text that is not UTF-8)
+// throws ArgumentOutOfRangeError.
 std::string PrintJson(const JsonValue& value, int indent = 0);
+// One line of JSON-like text for messages: never throws, and names what JSON cannot hold.
+std::string DescribeJson(const JsonValue& value);
 
 }  // namespace engine

@@ -2,9 +2,11 @@
 
 #include <fcntl.h>
 #include <sqlite3.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <chrono>
+#include <csignal>
 #include <cmath>
 #include <cstdint>
 #include <cstring>
@@ -17,6 +19,7 @@
 #include <vector>
 
 #include "platform/app/DataFolder.h"
+#include "platform/app/Url.h"
 #include "platform/core/Errors.h"
 #include "platform/core/Log.h"
 #ifdef __EMSCRIPTEN__
@@ -34,6 +37,12 @@ constexpr const char* FileName = "settings.sqlite3";
 // apart from any other SQLite database: the letters "TRst".
 constexpr int ApplicationId = 0x54527374;
 constexpr int SchemaVersion = 1;
+// The write-ahead log is folded into the file at scene switches and on close (Checkpoint),
+// where no frame waits for it. SQLite's own checkpoint after a commit, which a frame would
+// wait for, is left as a bound for long stretches without a switch; and once folded, the
+// log file is cut back to a small size instead of keeping its largest.
+constexpr int AutoCheckpointPages = 2048;   // 8 MiB of 4 KiB pages
+constexpr int JournalSizeLimit = 256 * 1024;
 
 constexpr const char* CreateSchema =
     "CREATE TABLE settings ("
@@ -51,6 +60,12 @@ struct SqliteFailure {
 
 // The file is not a store of ours (not a database, damaged, or another program's).
 struct NotOurs {
+    std::string reason;
+};
+
+// The file is there but must not be used (a symbolic link: following it could make the
+// game create or change a file anywhere).
+struct NotUsable {
     std::string reason;
 };
 
@@ -131,24 +146,25 @@ const char* TypeName(const Stored& value) {
 // values it held when it was opened.
 class SettingsFile {
 public:
+    enum class Mode { ReadWrite, ReadOnly };
+
     // Opens or creates the store at `path`. Throws NotOurs for a file that is not a store
-    // of ours, SqliteFailure when the disk does not let it be opened.
-    explicit SettingsFile(const std::filesystem::path& path) {
+    // of ours, NotUsable for a symbolic link, SqliteFailure when the disk does not let it be
+    // opened. A read-only file is only read: its values are loaded and the file let go.
+    SettingsFile(const std::filesystem::path& path, Mode mode) {
+        RefuseSymbolicLinks(path);
+        if (mode == Mode::ReadOnly) {
+            OpenReadOnly(path);
+            return;
+        }
         // Made here first, owner-only, as the data folder may be readable by others;
         // SQLite gives its journal files the permissions of the database file.
-        if (int descriptor = ::open(path.c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0600); descriptor >= 0) ::close(descriptor);
-        int flags = SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE;
-        if (int code = sqlite3_open_v2(path.c_str(), &_db, flags, nullptr); code != SQLITE_OK) {
-            SqliteFailure failure{code, _db ? sqlite3_errmsg(_db) : sqlite3_errstr(code)};
-            sqlite3_close_v2(_db);
-            throw failure;
-        }
+        if (int descriptor = ::open(path.c_str(), O_RDWR | O_CREAT | O_CLOEXEC | O_NOFOLLOW, 0600); descriptor >= 0) ::close(descriptor);
+        Connect(path.string(), SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE);
         try {
-            sqlite3_extended_result_codes(_db, 1);
-            // A second copy of the game on the same data folder holds the lock only briefly.
-            sqlite3_busy_timeout(_db, 2000);
             bool fresh = CheckOwnership();
             if (sqlite3_db_readonly(_db, "main") == 1) throw SqliteFailure{SQLITE_READONLY, "the file is read-only"};
+            if (!fresh) CheckIntegrity();
             Prepare(fresh);
             _loaded = LoadAll();
         } catch (...) {
@@ -161,6 +177,12 @@ public:
     SettingsFile& operator=(const SettingsFile&) = delete;
 
     Values TakeLoaded() { return std::move(_loaded); }
+
+    // A passive checkpoint: folds what it can of the log into the file, waiting for no one.
+    void Checkpoint() {
+        if (int code = sqlite3_wal_checkpoint_v2(_db, "main", SQLITE_CHECKPOINT_PASSIVE, nullptr, nullptr); code != SQLITE_OK)
+            Fail(_db, code);
+    }
 
     void Put(std::string_view key, const Stored& value) {
         _put->BindText(1, key).BindText(2, TypeName(value)).BindValue(3, value).Run();
@@ -176,6 +198,63 @@ public:
     }
 
 private:
+    void Connect(const std::string& name, int flags) {
+        if (int code = sqlite3_open_v2(name.c_str(), &_db, flags | SQLITE_OPEN_NOFOLLOW, nullptr); code != SQLITE_OK) {
+            SqliteFailure failure{code, _db ? sqlite3_errmsg(_db) : sqlite3_errstr(code)};
+            sqlite3_close_v2(_db);
+            _db = nullptr;
+            throw failure;
+        }
+        sqlite3_extended_result_codes(_db, 1);
+        // A second copy of the game on the same data folder holds the lock only briefly.
+        sqlite3_busy_timeout(_db, 2000);
+    }
+
+    // A read-only file in a read-only folder has no way to make the write-ahead log's
+    // index beside it; it is then read as a file that nothing changes ("immutable"), which
+    // it is for as long as the game reads it (once, here).
+    void OpenReadOnly(const std::filesystem::path& path) {
+        for (const char* options : {"?mode=ro", "?mode=ro&immutable=1"}) {
+            try {
+                Connect(url::FileUrl(path) + options, SQLITE_OPEN_READONLY | SQLITE_OPEN_URI);
+                if (!CheckOwnership()) {
+                    CheckIntegrity();
+                    _loaded = LoadAll();
+                }
+                Release();
+                return;
+            } catch (const SqliteFailure& failure) {
+                Release();
+                int primary = failure.code & 0xff;
+                if (primary != SQLITE_CANTOPEN && primary != SQLITE_READONLY) throw;
+            } catch (...) {
+                Release();
+                throw;
+            }
+        }
+        throw SqliteFailure{SQLITE_CANTOPEN, "the read-only file cannot be read"};
+    }
+
+    static void RefuseSymbolicLinks(const std::filesystem::path& path) {
+        for (const char* suffix : {"", "-wal", "-shm", "-journal"}) {
+            std::error_code error;
+            if (std::filesystem::is_symlink(path.string() + suffix, error))
+                throw NotUsable{fmt::format("\"{0}{1}\" is a symbolic link, which the game does not follow", path.filename().string(), suffix)};
+        }
+    }
+
+    // A file cut short or damaged inside can still pass the ownership check; its values
+    // would be partly gone and new writes would go into a broken file.
+    void CheckIntegrity() {
+        try {
+            std::string result = QueryText("PRAGMA quick_check(1)");
+            if (result != "ok") throw NotOurs{"it is damaged (" + result + ")"};
+        } catch (const SqliteFailure& failure) {
+            if (MeansNotADatabase(failure.code)) throw NotOurs{"it is damaged (" + failure.message + ")"};
+            throw;
+        }
+    }
+
     // Tells a store of ours (true when it is new and still empty) from anything else.
     bool CheckOwnership() {
         try {
@@ -202,6 +281,8 @@ private:
         // process loses nothing, and a power cut can at worst lose the last commits, never
         // damage the file. A sync per set would stall frames (the coins are stored per pickup).
         Execute("PRAGMA synchronous=NORMAL");
+        Execute("PRAGMA wal_autocheckpoint=" + std::to_string(AutoCheckpointPages));
+        Execute("PRAGMA journal_size_limit=" + std::to_string(JournalSizeLimit));
         if (fresh) {
             Execute("BEGIN");
             Execute("PRAGMA application_id=" + std::to_string(ApplicationId));
@@ -209,7 +290,6 @@ private:
             Execute(CreateSchema);
             Execute("COMMIT");
         }
-        _select = std::make_unique<Statement>(_db, "SELECT key, type, value FROM settings");
         _put = std::make_unique<Statement>(
             _db, "INSERT INTO settings (key, type, value) VALUES (?1, ?2, ?3) "
                  "ON CONFLICT (key) DO UPDATE SET type = excluded.type, value = excluded.value");
@@ -222,20 +302,19 @@ private:
 
     Values LoadAll() {
         Values values;
-        sqlite3_stmt* row = _select->Raw();
         try {
-            while (_select->Step()) {
+            Statement select(_db, "SELECT key, type, value FROM settings");
+            sqlite3_stmt* row = select.Raw();
+            while (select.Step()) {
                 std::string key = ColumnText(row, 0);
                 std::string type = ColumnText(row, 1);
                 if (auto value = ReadValue(row, type)) values.insert_or_assign(std::move(key), std::move(*value));
                 else Log::Warning("Stored settings: the key \"{0}\" holds no valid {1} and is left out", key, type);
             }
         } catch (const SqliteFailure& failure) {
-            _select->Reset();
             if (MeansNotADatabase(failure.code)) throw NotOurs{"it is damaged (" + failure.message + ")"};
             throw;
         }
-        _select->Reset();
         return values;
     }
 
@@ -269,7 +348,6 @@ private:
 
     void Release() {
         // Statements first: a connection with live statements does not close.
-        _select.reset();
         _put.reset();
         _delete.reset();
         _deleteAll.reset();
@@ -281,7 +359,7 @@ private:
     }
 
     sqlite3* _db = nullptr;
-    std::unique_ptr<Statement> _select, _put, _delete, _deleteAll, _savepoint, _release, _rollbackTo;
+    std::unique_ptr<Statement> _put, _delete, _deleteAll, _savepoint, _release, _rollbackTo;
     Values _loaded;
 };
 
@@ -320,7 +398,9 @@ std::filesystem::path MoveAside(const std::filesystem::path& file) {
     std::error_code error;
     std::string base = file.string() + ".corrupt-" + TimeText();
     std::filesystem::path target = base;
-    for (int n = 1; std::filesystem::exists(target, error); ++n) target = base + "-" + std::to_string(n);
+    // A name that is taken, even by a link that leads nowhere, is never written over.
+    auto taken = [&](const std::filesystem::path& name) { return std::filesystem::symlink_status(name, error).type() != std::filesystem::file_type::not_found; };
+    for (int n = 1; taken(target); ++n) target = base + "-" + std::to_string(n);
     std::filesystem::rename(file, target, error);
     if (error) {
         Log::Error("Stored settings: \"{0}\" cannot be moved aside ({1})", file.string(), error.message());
@@ -329,7 +409,7 @@ std::filesystem::path MoveAside(const std::filesystem::path& file) {
     // SQLite finds a database's journals by name ("<file>-wal"), so they move with it.
     for (const char* suffix : {"-wal", "-shm", "-journal"}) {
         std::filesystem::path journal = file.string() + suffix;
-        if (std::filesystem::exists(journal, error)) std::filesystem::rename(journal, target.string() + suffix, error);
+        if (taken(journal) && !taken(target.string() + suffix)) std::filesystem::rename(journal, target.string() + suffix, error);
     }
     return target;
 }
@@ -340,8 +420,9 @@ void LogMemoryOnly(const std::filesystem::path& file, std::string_view what, std
 }
 
 std::unique_ptr<SettingsFile> OpenFile(const std::filesystem::path& path) {
+    using Mode = SettingsFile::Mode;
     try {
-        return std::make_unique<SettingsFile>(path);
+        return std::make_unique<SettingsFile>(path, Mode::ReadWrite);
     } catch (const NotOurs& notOurs) {
         std::filesystem::path aside = MoveAside(path);
         if (aside.empty()) {
@@ -350,14 +431,19 @@ std::unique_ptr<SettingsFile> OpenFile(const std::filesystem::path& path) {
         }
         Log::Error("Stored settings: \"{0}\" is not a settings store of this game ({1}); it was moved aside as \"{2}\", and a fresh store begins",
                    path.string(), notOurs.reason, aside.string());
+    } catch (const NotUsable& notUsable) {
+        LogMemoryOnly(path, "use", notUsable.reason);
+        return nullptr;
     } catch (const SqliteFailure& failure) {
         LogMemoryOnly(path, "open", failure.message);
         return nullptr;
     }
     try {
-        return std::make_unique<SettingsFile>(path);
+        return std::make_unique<SettingsFile>(path, Mode::ReadWrite);
     } catch (const NotOurs& notOurs) {
         LogMemoryOnly(path, "start a fresh store in", notOurs.reason);
+    } catch (const NotUsable& notUsable) {
+        LogMemoryOnly(path, "start a fresh store in", notUsable.reason);
     } catch (const SqliteFailure& failure) {
         LogMemoryOnly(path, "start a fresh store in", failure.message);
     }
@@ -370,6 +456,31 @@ void Committed() {
 #ifdef __EMSCRIPTEN__
     WebStorage::Save();
 #endif
+}
+
+// A store the game may read but not change (a read-only file or data folder, a read-only
+// disk): the player's progress is shown, and what changes is kept in memory.
+bool IsReadOnly(const std::filesystem::path& file) {
+    struct stat info {};
+    if (::lstat(file.c_str(), &info) != 0 || !S_ISREG(info.st_mode)) return false;
+    return ::access(file.c_str(), W_OK) != 0 || ::access(file.parent_path().c_str(), W_OK) != 0;
+}
+
+void LoadReadOnly(Store& store) {
+    const std::filesystem::path& path = store.filePath;
+    try {
+        SettingsFile file(path, SettingsFile::Mode::ReadOnly);
+        store.values = file.TakeLoaded();
+        Log::Error("Stored settings: \"{0}\" is read-only; its values are used, but changes are kept in memory only and are lost when the game ends",
+                   path.string());
+        return;
+    } catch (const NotOurs& notOurs) {
+        LogMemoryOnly(path, "use the read-only", notOurs.reason);
+    } catch (const NotUsable& notUsable) {
+        LogMemoryOnly(path, "use", notUsable.reason);
+    } catch (const SqliteFailure& failure) {
+        LogMemoryOnly(path, "read the read-only", failure.message);
+    }
 }
 
 // Applies a write to the file, if there is one. A failing disk turns the store into a
@@ -435,8 +546,20 @@ void StoredSettings::Open(const std::filesystem::path& folder) {
                    folder.string(), error.message());
         return;
     }
+    // Past a file-size limit (ulimit -f) the kernel would end the process at the write;
+    // ignored, the write fails instead, and the store goes on in memory with a clear error.
+    std::signal(SIGXFSZ, SIG_IGN);
+    if (IsReadOnly(store.filePath)) {
+        LoadReadOnly(store);
+        return;
+    }
     store.file = OpenFile(store.filePath);
     if (store.file) store.values = store.file->TakeLoaded();
+}
+
+void StoredSettings::Checkpoint() {
+    if (TheStore().batchDepth > 0) return;
+    Persist("fold the write-ahead log into", {}, [](SettingsFile& file) { file.Checkpoint(); });
 }
 
 void StoredSettings::Close() {

@@ -28,12 +28,19 @@ namespace engine {
 class StoredSettings {
 public:
     // Opens (creating it when needed) the store in `folder`, which is created with
-    // owner-only permissions. A file that is not a store of ours is moved aside as
-    // "settings.sqlite3.corrupt-<time>" with an error in the log, and a fresh store begins.
-    // Once open, the values are those of the file; what was held in memory before is
-    // dropped. When the folder or the file cannot be used, an error is logged and the
+    // owner-only permissions. A file that is not a store of ours, or one that fails
+    // SQLite's integrity check (cut short, damaged inside), is moved aside as
+    // "settings.sqlite3.corrupt-<time>" with an error in the log naming both files, and a
+    // fresh store begins. Once open, the values are those of the file; what was held in
+    // memory before is dropped. A file or folder the game may not write is read, and
+    // changes are then kept in memory (said once in the log). When the folder or the file
+    // cannot be used at all (a symbolic link is never followed), an error is logged and the
     // values in memory stay as they are. Not allowed inside a batch.
     static void Open(const std::filesystem::path& folder);
+    // Folds the write-ahead log into the file so that the log stays small. It waits for no
+    // one (a passive checkpoint) but takes some milliseconds, so it is done where no frame
+    // waits for it: at scene switches, and on Close. Nothing happens inside a batch.
+    static void Checkpoint();
     // Lets go of the file; the values stay readable and later sets stay in memory. Not
     // allowed inside a batch.
     static void Close();

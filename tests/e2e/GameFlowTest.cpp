@@ -138,6 +138,23 @@ TEST_F(GameFlowTest, RestartOnTheGameOverScreenShowsAnInterstitialAndReturnsToTh
     EXPECT_EQ(RunState(), State::Playing);
 }
 
+TEST_F(GameFlowTest, EnterPlaysContinuesAndRestartsWithoutAPointer) {
+    StartGame();
+    PressKey(engine::Key::Enter);
+    ASSERT_EQ(RunState(), State::Playing);
+    ASSERT_TRUE(RunUntil([&] { return RunState() == State::GameOver; }, 120.0));
+    ASSERT_TRUE(RunUntil([] { return Settled("GameOver") && Shown("GameOverRestart"); }, 3.0));
+    PressKey(engine::Key::Enter);  // the continue offer is up: Enter takes it
+    EXPECT_EQ(Level().ContinueCount(), 1);
+    ASSERT_TRUE(RunUntil([] { return Shown(TestAdViews::VideoCloseName); }, 10.0));
+    Click(TestAdViews::VideoCloseName);
+    ASSERT_TRUE(RunUntil([&] { return RunState() == State::GameOver && !Level().Player()->Active; }, 120.0));
+    ASSERT_TRUE(RunUntil([] { return Settled("GameOver") && !Shown("ContinueBar") && Shown("GameOverRestart"); }, 8.0));
+    const Game::LevelManager* before = &Level();
+    PressKey(engine::Key::Enter);  // the offer has run out: Enter restarts
+    EXPECT_TRUE(RunUntil([&] { return Game::LevelManager::Instance() && &Level() != before; }, 1.0));
+}
+
 TEST_F(GameFlowTest, TheShopSellsASkinForCoinsRefusesOneTooDearAndDressesTheBallInTheNextRun) {
     StartGame();
     ResourceManager::CoinsValue()->Set(120);

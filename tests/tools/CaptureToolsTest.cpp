@@ -11,6 +11,7 @@
 #include <algorithm>
 #include <filesystem>
 #include <fstream>
+#include <iterator>
 #include <string>
 #include <vector>
 
@@ -40,6 +41,9 @@ protected:
     void SetUp() override {
         HeadlessTest::SetUp();
         previousDataPath = engine::Application::PersistentDataPath();
+        // Icons are written inside the working folder: the test's own folder.
+        previousWorkingFolder = std::filesystem::current_path();
+        std::filesystem::current_path(folder.Path());
         // Captures land in the folder above the data folder: the test's own folder.
         engine::Application::SetPersistentDataPath(folder / "data");
         Clock::SetNow(Clock::Ticks(2024, 3, 3, 9, 5, 7));
@@ -47,6 +51,7 @@ protected:
         Step();  // the backend's size reaches the screen
     }
     void TearDown() override {
+        std::filesystem::current_path(previousWorkingFolder);
         HeadlessTest::TearDown();
         Clock::UseDeviceClock();
         engine::Application::SetPersistentDataPath(previousDataPath);
@@ -84,6 +89,7 @@ protected:
 
     testing_support::TempFolder folder;
     std::filesystem::path previousDataPath;
+    std::filesystem::path previousWorkingFolder;
 };
 
 // ---- Screen captures
@@ -167,7 +173,7 @@ TEST_F(CaptureToolsTest, TheIconIsTheCamerasViewAtItsHeightAndAspect) {
         Backend().SetScreenSize(c.screen);
         Step();
         const auto file = folder / "icon.png";
-        BuildIconCamera(file.string(), c.aspect);
+        BuildIconCamera("icon.png", c.aspect);
         PressC();
         const std::string what = fmt::format("{}x{} at aspect {}", c.screen.x, c.screen.y, c.aspect);
         ASSERT_TRUE(std::filesystem::exists(file)) << what;
@@ -183,7 +189,7 @@ TEST_F(CaptureToolsTest, AnIconReplacesAnOldFileAndLeavesTheCameraDrawingToTheSc
     const auto file = folder / "shop" / "ball.png";
     std::filesystem::create_directories(file.parent_path());
     std::ofstream(file) << "an older icon";
-    BuildIconCamera(file.string());
+    BuildIconCamera("shop/ball.png");
     PressC();
     const auto icon = engine::Texture::FromPngFile(file.string());  // a PNG again
     EXPECT_EQ(icon->Width(), 90);
@@ -196,11 +202,11 @@ TEST_F(CaptureToolsTest, AnIconReplacesAnOldFileAndLeavesTheCameraDrawingToTheSc
 
 TEST_F(CaptureToolsTest, AnIconThatCannotBeWrittenIsAnErrorAndTheSceneGoesOn) {
     const auto file = folder / "no such folder" / "icon.png";
-    BuildIconCamera(file.string());
+    BuildIconCamera("no such folder/icon.png");
     PressC();
     EXPECT_FALSE(std::filesystem::exists(file));
     EXPECT_EQ(ErrorCount(), 1u);
-    EXPECT_TRUE(Logged("Cannot write the icon file '" + file.string() + "'", engine::LogLevel::Error));
+    EXPECT_TRUE(Logged("Cannot write the icon file 'no such folder/icon.png'", engine::LogLevel::Error));
 
     // The camera is back on the screen and the next press tries again.
     StepFrames(3);
@@ -219,9 +225,38 @@ TEST_F(CaptureToolsTest, AnIconCreatorWithoutACameraLogsAnError) {
 
 TEST_F(CaptureToolsTest, OnePressMakesBothAScreenshotAndAnIcon) {
     BuildScreenShotManager();
-    BuildIconCamera((folder / "icon.png").string());
+    BuildIconCamera("icon.png");
     PressC();
     EXPECT_THAT(PngFiles(), ElementsAre("Screenshot_20240303_90507.png", "icon.png"));
+}
+
+// A scene file names the icon: it can write inside the working folder and nowhere else.
+TEST_F(CaptureToolsTest, AnIconNameThatLeadsOutOfTheWorkingFolderIsRefused) {
+    testing_support::TempFolder outside;
+    const std::string victim = (outside / "victim.txt").string();
+    std::ofstream(victim) << "the user's own file";
+    std::filesystem::create_directories(folder / "inside");
+    std::filesystem::create_symlink(outside.Path(), folder / "linked");
+    std::filesystem::create_symlink(victim, folder / "inside" / "icon.png");
+    const std::string names[] = {
+        victim,                                                    // absolute
+        "../" + outside.Path().filename().string() + "/victim.txt",  // above the folder
+        "inside/../../" + outside.Path().filename().string() + "/victim.txt",
+        "linked/victim.txt",                                       // through a linked folder
+        "inside/icon.png",                                         // a link in the file's place
+        "",
+    };
+    for (const std::string& name : names) {
+        SCOPED_TRACE(name);
+        RestartEngine();
+        engine::Log::ClearRecords();
+        BuildIconCamera(name);
+        PressC();
+        EXPECT_EQ(ErrorCount(), 1u);
+        EXPECT_TRUE(Logged("Cannot write the icon file", engine::LogLevel::Error));
+        std::ifstream in(victim);
+        EXPECT_EQ(std::string(std::istreambuf_iterator<char>(in), {}), "the user's own file");
+    }
 }
 
 }  // namespace

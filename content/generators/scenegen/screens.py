@@ -147,6 +147,11 @@ class MainScreens:
         _, score = ui.label(card, "GameOverScore", "0", (0.5, 1), (700, 200), (0, -370), 190)
         _, best = ui.label(card, "Best", "BEST - 0", (0.5, 1), (700, 90), (0, -520), 64, GOLD)
 
+        # Both buttons answer Enter (a controller's A); the continue offer, drawn later and so
+        # on top, wins while it is up.
+        restart_obj, restart, _ = ui.button(card, "GameOverRestart", "RESTART", [(self.game_over, "OnClickRestart")],
+                                            anchor=(0.5, 0), pos=(0, 150), size=(620, 170), face="button_orange",
+                                            icon_name="icon_restart", active=False, is_default=True)
         bar = ui.widget(card, "ContinueBar", (0.5, 0.5), (760, 300), (0, -110))
         back = ui.widget(bar, "BarBack", (0.5, 0), (760, 84), (0, 40))
         ui.image(back, "bar_back", WHITE, border=ui.BAR_BORDER, raycast=False)
@@ -158,9 +163,6 @@ class MainScreens:
                                          anchor=(0.5, 1), pos=(0, -85), size=(700, 170), icon_name="icon_play_video",
                                          is_default=True)[0]
 
-        restart_obj, restart, _ = ui.button(card, "GameOverRestart", "RESTART", [(self.game_over, "OnClickRestart")],
-                                            anchor=(0.5, 0), pos=(0, 150), size=(620, 170), face="button_orange",
-                                            icon_name="icon_restart", active=False)
         self.game_over.set(_continueProgressBar=ref(progress), _restartBtn=ref(restart), _scoreTxt=ref(score),
                            _bestTxt=ref(best))
 

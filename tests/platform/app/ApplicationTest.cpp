@@ -34,29 +34,39 @@ class ApplicationTest : public testing_support::HeadlessTest {};
 TEST_F(ApplicationTest, OnlyWebAndStoreAddressesAreOpened) {
     struct Case {
         const char* url;
-        bool opened;
+        const char* opened;  // as handed on; null: refused
     };
     const Case cases[] = {
-        {"http://example.org", true},
-        {"https://example.org/privacy?lang=en#top", true},
-        {"HTTPS://EXAMPLE.ORG", true},
-        {"market://details?id=org.tuberunner.game", true},
-        {"file:///etc/passwd", false},
-        {"javascript:alert(1)", false},
-        {"", false},
-        {"example.org/privacy", false},         // no scheme
-        {"www.example.org/a:b", false},         // a colon, but no scheme before it
-        {"https:", false},                      // nothing after the scheme
-        {"https://example.org/a b", false},     // not an encoded address
-        {"https://example.org/\n--help", false},
+        {"http://example.org", "http://example.org"},
+        {"https://example.org/privacy?lang=en#top", "https://example.org/privacy?lang=en#top"},
+        {"HTTPS://EXAMPLE.ORG", "HTTPS://EXAMPLE.ORG"},
+        {"market://details?id=org.tuberunner.game", "market://details?id=org.tuberunner.game"},
+        {"https://example.org/a%20b?x=1&y=2,3+4", "https://example.org/a%20b?x=1&y=2,3+4"},  // already encoded
+        // Characters that an opener script might read are percent-encoded, as is a bare '%'.
+        {"https://example.org/?q=$(id)&a='b';`c`*", "https://example.org/?q=%24%28id%29&a=%27b%27%3B%60c%60%2A"},
+        {"https://example.org/\"<>\\^{|}!", "https://example.org/%22%3C%3E%5C%5E%7B%7C%7D%21"},
+        {"https://example.org/100%", "https://example.org/100%25"},
+        {"https://example.org/caf\xc3\xa9", "https://example.org/caf%C3%A9"},
+        {"file:///etc/passwd", nullptr},
+        {"javascript:alert(1)", nullptr},
+        {"", nullptr},
+        {"example.org/privacy", nullptr},         // no scheme
+        {"www.example.org/a:b", nullptr},         // a colon, but no scheme before it
+        {"https:", nullptr},                      // nothing after the scheme
+        {"https://", nullptr},
+        {"https:///etc/passwd", nullptr},         // no host
+        {"https:example.org", nullptr},
+        {"https://example.org/a b", nullptr},     // a text, not an address
+        {"https://example.org/\n--help", nullptr},
+        {"https://example.org/\x1b]0;title\x07", nullptr},
     };
     std::vector<std::string> expected;
     for (const Case& c : cases) {
         SCOPED_TRACE(c.url);
         engine::Log::ClearRecords();
-        EXPECT_EQ(Application::OpenUrl(c.url), c.opened);
-        if (c.opened) expected.push_back(c.url);
-        EXPECT_EQ(Logged("Refused to open \"" + std::string(c.url) + "\"", engine::LogLevel::Warning), !c.opened);
+        EXPECT_EQ(Application::OpenUrl(c.url), c.opened != nullptr);
+        if (c.opened) expected.push_back(c.opened);
+        EXPECT_EQ(Logged("Refused to open \"", engine::LogLevel::Warning), c.opened == nullptr);
     }
     EXPECT_EQ(Application::OpenedUrls(), expected);  // recorded, oldest first, in a headless run
 }
@@ -148,7 +158,7 @@ TEST(ApplicationDesktopTest, TheAddressReachesTheOpenerAsOneArgumentWithNoShellB
     ASSERT_TRUE(Application::OpenUrl(url));
     auto arguments = WaitForFile(record);
     ASSERT_TRUE(arguments) << "the opener never ran";
-    EXPECT_EQ(*arguments, "1\n" + url + "\n");
+    EXPECT_EQ(*arguments, "1\nhttps://example.org/?q=%24%28touch%24%7BIFS%7Dpwned%29&a=%27b%27%22c%3B%60id%60%7Cx\n");
     EXPECT_THAT(Application::OpenedUrls(), IsEmpty());  // only headless runs record
 }
 

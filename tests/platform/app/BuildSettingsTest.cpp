@@ -106,6 +106,15 @@ TEST_F(BuildSettingsTest, EachFaultNamesTheFileAndTheKey) {
         {"a page that is not a web address", With("updatePageUrl", "market://details?id=x"), "key \"updatePageUrl\" must be an http"},
         {"a remote configuration of another scheme", With("remoteConfigUrl", "ftp://example.org/c.json"), "key \"remoteConfigUrl\""},
         {"an empty remote configuration", With("remoteConfigUrl", ""), "key \"remoteConfigUrl\""},
+        // The remote configuration is a web address or a file of the content folder, nothing else.
+        {"a remote configuration that is an absolute path", With("remoteConfigUrl", "/etc/passwd"), "inside the content folder"},
+        {"a remote configuration above the content folder", With("remoteConfigUrl", "../secrets.json"), "inside the content folder"},
+        {"a remote configuration that climbs out", With("remoteConfigUrl", "config/../../x.json"), "inside the content folder"},
+        {"a remote configuration that is a file URL", With("remoteConfigUrl", "file:///etc/passwd"), "inside the content folder"},
+        // Hostile JSON is a ContentError like any other mistake, never an abort.
+        {"a number beyond a double", "{\"packageIdentifier\": 1e400}", "beyond the range of a double"},
+        {"deep nesting", std::string(40000, '[') + std::string(40000, ']'), "nested deeper than"},
+        {"text after a NUL byte", std::string(ValidSettings) + '\0' + "garbage", "NUL byte"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);

@@ -9,6 +9,7 @@
 #include <thread>
 
 #include "platform/remote_config/RemoteConfig.h"
+#include "platform/resources/Resources.h"
 #include "tests/support/HeadlessFixture.h"
 #include "tests/support/TempFolder.h"
 
@@ -31,6 +32,9 @@ protected:
         });
         server.Get("/huge", [](const httplib::Request&, httplib::Response& response) {
             response.set_content(std::string(200000, ' ') + "{}", "application/json");
+        });
+        server.Get("/answer", [this](const httplib::Request&, httplib::Response& response) {
+            response.set_content(body, "application/json");
         });
         server.Get("/broken", [](const httplib::Request&, httplib::Response& response) {
             response.set_content("{\"playStore_version\": ", "application/json");
@@ -61,6 +65,7 @@ protected:
     std::thread listener;
     int port = 0;
     std::atomic<int> hits{0};
+    std::string body;  // what "/answer" serves
 };
 
 TEST_F(RemoteConfigTest, FetchedValuesBecomeActiveOnActivate) {
@@ -77,7 +82,8 @@ TEST_F(RemoteConfigTest, FetchedValuesBecomeActiveOnActivate) {
     EXPECT_EQ(config().GetValue("playStore_version"), "");  // not active yet
     Await(config().ActivateAsync());
     EXPECT_EQ(config().GetValue("playStore_version"), "1.3");
-    EXPECT_EQ(config().GetValue("count"), "7");
+    EXPECT_EQ(config().GetValue("count"), "");  // a number, not a text: left out with a warning
+    EXPECT_TRUE(Logged("the key \"count\" holds an integer, not a text, and is left out", engine::LogLevel::Warning));
     EXPECT_EQ(config().GetValue("missing"), "");
 }
 
@@ -110,18 +116,86 @@ TEST_F(RemoteConfigTest, AFailingServiceGivesAFaultedFetchAndAWarning) {
     EXPECT_TRUE(refused->IsFaulted());
 }
 
-TEST_F(RemoteConfigTest, AFileServesOfflineAndOtherSchemesAreRefused) {
-    testing_support::TempFolder folder;
-    auto file = folder.Write("remote.json", R"({"playStore_version": "2.0"})");
+// Whatever a server (or whoever sits between it and the game) answers ends as a failed
+// fetch with a warning, or as the keys that hold texts: it never ends the game.
+TEST_F(RemoteConfigTest, AHostileAnswerIsAFailedFetchOrLeavesTheBadKeysOut) {
+    struct Case {
+        const char* name;
+        std::string body;
+        const char* error;  // null: the fetch succeeds, with only "v" kept
+    };
+    const Case cases[] = {
+        {"a number beyond a double", R"({"v": "1.3", "n": 1e400})", "beyond the range of a double"},
+        {"deep nesting within the size limit", std::string(30000, '[') + std::string(30000, ']'), "nested deeper than"},
+        {"an array", R"(["1.3"])", "not a JSON object"},
+        {"a text", R"("1.3")", "not a JSON object"},
+        {"text after a NUL byte", std::string(R"({"v": "1.3"})") + '\0' + "garbage", "NUL byte"},
+        {"a key twice", R"({"v": "1.3", "v": "9.9"})", "appears twice"},
+        {"not UTF-8", "{\"v\": \"\xff\"}", "invalid JSON"},
+        {"values that are not texts", R"({"v": "1.3", "a": 1, "b": null, "c": [1], "d": {"e": "f"}, "g": true})", nullptr},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        body = c.body;
+        engine::Log::ClearRecords();
+        config().Reset();
+        config().SetUrl(Address("/answer"));
+        auto fetch = config().FetchAsync(0s);
+        Await(fetch);
+        Await(config().ActivateAsync());
+        if (c.error) {
+            EXPECT_TRUE(fetch->IsFaulted());
+            EXPECT_THAT(fetch->Error(), testing::HasSubstr(c.error));
+            EXPECT_TRUE(Logged("Remote configuration: fetching", engine::LogLevel::Warning));
+            EXPECT_EQ(config().GetValue("v"), "");
+        } else {
+            EXPECT_FALSE(fetch->IsFaulted());
+            EXPECT_EQ(config().GetValue("v"), "1.3");
+            for (const char* key : {"a", "b", "c", "d", "g"}) {
+                EXPECT_EQ(config().GetValue(key), "") << key;
+                EXPECT_TRUE(Logged(std::string("the key \"") + key + "\"", engine::LogLevel::Warning)) << key;
+            }
+        }
+    }
+}
+
+TEST_F(RemoteConfigTest, AFileInTheContentFolderServesOfflineAndNoOtherAddressIsRead) {
+    testing_support::TempFolder content;
+    auto file = content.Write("remote.json", R"({"playStore_version": "2.0"})");
+    testing_support::TempFolder elsewhere;
+    auto outside = elsewhere.Write("remote.json", R"({"playStore_version": "6.6"})");
+    const std::filesystem::path before = engine::Resources::ContentFolder();
+    engine::Resources::SetContentFolder(content.Path());
+
     config().SetUrl("file://" + file.string());
     Await(config().FetchAsync(0s));
     Await(config().ActivateAsync());
     EXPECT_EQ(config().GetValue("playStore_version"), "2.0");
 
-    config().SetUrl("ftp://127.0.0.1/config");
-    auto refused = config().FetchAsync(0s);
-    Await(refused);
-    EXPECT_TRUE(refused->IsFaulted());
+    const std::string refused[] = {
+        "file://" + outside.string(),
+        "file://" + content.Path().string() + "/../" + elsewhere.Path().filename().string() + "/remote.json",
+        "file://" + content.Path().string() + "/%2E%2E/" + elsewhere.Path().filename().string() + "/remote.json",
+        "file:///etc/passwd",
+        "file://other-host" + file.string(),
+        "/etc/passwd",
+        "remote.json",
+        "ftp://127.0.0.1/config",
+        "gopher://127.0.0.1/config",
+        "http:/127.0.0.1/config",
+    };
+    for (const std::string& address : refused) {
+        SCOPED_TRACE(address);
+        engine::Log::ClearRecords();
+        config().SetUrl(address);
+        auto fetch = config().FetchAsync(0s);
+        Await(fetch);
+        EXPECT_TRUE(fetch->IsFaulted());
+        EXPECT_TRUE(Logged("Remote configuration: fetching", engine::LogLevel::Warning));
+        Await(config().ActivateAsync());
+        EXPECT_EQ(config().GetValue("playStore_version"), "2.0");  // what was fetched before stays
+    }
+    engine::Resources::SetContentFolder(before);
 }
 
 }  // namespace

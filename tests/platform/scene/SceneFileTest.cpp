@@ -6,6 +6,7 @@
 #include "platform/scene/Layers.h"
 #include "platform/scene/SceneFile.h"
 #include "platform/scene/TypeRegistry.h"
+#include "platform/storage/JsonValue.h"
 #include "tests/platform/scene/ContentTypes.h"
 #include "tests/support/HeadlessFixture.h"
 #include "tests/support/TempFolder.h"
@@ -148,6 +149,14 @@ INSTANTIATE_TEST_SUITE_P(
         BrokenCase{"unknown layer name", R"({"objects": [{"layer": "Lava"}]})", "/objects/0/layer: there is no layer named 'Lava'"},
         BrokenCase{"missing template", R"({"objects": [{"name": "Good"}, {"include": "templates/Gone"}]})", "/objects/1/include: in the template 'templates/Gone': "},
         BrokenCase{"template that includes itself", R"({"objects": [{"include": "templates/Loop"}]})", "includes itself"},
+        BrokenCase{"a number beyond a double", R"({"objects": [{"name": "Good"}, {"components": [{"type": "TestSpawner", "count": 1e400}]}]})",
+                   ":1:85: invalid JSON: a number beyond the range of a double"},
+        BrokenCase{"an integer far out of range", R"({"objects": [{"components": [{"type": "TestSpawner", "count": 1e300}]}]})",
+                   "/objects/0/components/0/count: the number 1e+300 is out of range"},
+        BrokenCase{"a template at an absolute path", R"({"objects": [{"name": "Good"}, {"include": "/etc/passwd"}]})",
+                   "/objects/1/include: a template path is relative to the content folder"},
+        BrokenCase{"a template above the content folder", R"({"objects": [{"include": "templates/../../x"}]})",
+                   "/objects/0/include: a template path is relative to the content folder"},
         BrokenCase{"enabled on a transform", R"({"objects": [{"children": [{"components": [{"type": "TestTile", "enabled": 1}]}]}]})",
                    "/objects/0/children/0/components/0/enabled: expected a boolean"}),
     [](const testing::TestParamInfo<BrokenCase>& info) {
@@ -164,6 +173,39 @@ struct Clashing : engine::Behaviour {
 TEST(TypeRegistryTest, AFieldNamedAfterAFileKeyIsRefusedAtRegistration) {
     EXPECT_THROW(engine::ComponentTypes::Register<Clashing>("Clashing"), engine::InvalidOperationError);
     EXPECT_EQ(engine::ComponentTypes::Find("Clashing"), nullptr);
+}
+
+TEST_F(SceneFileTest, HostileBytesAfterOrInsideASceneAreRefused) {
+    struct Case {
+        const char* what;
+        std::string text;
+        const char* expected;
+    };
+    const Case cases[] = {
+        {"text after a NUL byte", std::string(R"({"objects": [{"name": "Good"}]})") + '\0' + "garbage", ":1:32: invalid JSON: a NUL byte"},
+        {"40,000 nested arrays", R"({"objects": [{"name": "Good", "position": )" + std::string(40000, '[') + std::string(40000, ']') + "}]}",
+         "invalid JSON: nested deeper than 256 levels"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        testing_support::TempFolder folder;
+        folder.Write("build.json", R"({"scenes": ["Broken"]})");
+        auto file = folder.Write("scenes/Broken.json", c.text);
+        UseContent(folder.Path());
+        EXPECT_THAT([] { Scenes::LoadNow("Broken"); },
+                    testing::ThrowsMessage<engine::ContentError>(testing::AllOf(HasSubstr(file.string()), HasSubstr(c.expected))));
+        EXPECT_EQ(SceneObject::Find("Good"), nullptr);
+    }
+}
+
+TEST_F(SceneFileTest, SceneNamesArePlainNamesInsideTheScenesFolder) {
+    for (const char* name : {"../x", "/etc/passwd", "a/b", "", ".", "..", "Main\\..", "tab\tname"}) {
+        SCOPED_TRACE(name);
+        testing_support::TempFolder folder;
+        auto file = folder.Write("build.json", std::string(R"({"scenes": ["Main", )") + engine::PrintJson(engine::JsonValue(name)) + "]}");
+        EXPECT_THAT([&] { engine::FileSceneSource source(folder.Path()); },
+                    testing::ThrowsMessage<engine::ContentError>(HasSubstr(file.string() + ": /scenes/1: a scene name is the plain name")));
+    }
 }
 
 TEST_F(SceneFileTest, ABrokenBuildListIsReported) {

@@ -9,12 +9,16 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
+#include <bit>
 #include <cmath>
+#include <cstdio>
 #include <cstdint>
 #include <cstring>
 #include <fstream>
 #include <iterator>
 #include <limits>
+#include <memory>
 #include <stdexcept>
 #include <string>
 #include <vector>
@@ -23,6 +27,7 @@
 #include "platform/storage/StoredSettings.h"
 #include "tests/support/HeadlessFixture.h"
 #include "tests/support/TempFolder.h"
+#include "tests/support/TestScenes.h"
 
 using engine::StoredSettings;
 using testing::HasSubstr;
@@ -298,6 +303,185 @@ TEST_F(StoredSettingsTest, AStoreDamagedInsideIsMovedAsideToo) {
     EXPECT_TRUE(Logged("moved aside", engine::LogLevel::Error));
     EXPECT_TRUE(StoredSettings::IsPersistent());
     EXPECT_FALSE(StoredSettings::HasKey("key0"));
+}
+
+TEST_F(StoredSettingsTest, AStoreCutShortIsMovedAsideAndAFreshStoreBegins) {
+    // The game's own store is small (its table fits one page): cut inside that page, its
+    // rows still read, as empty ones. A large store is cut at several places.
+    StoredSettings::SetInt("COINS", 777);
+    StoredSettings::SetInt("BEST_SCORE", 4242);
+    StoredSettings::SetInt("TOTAL_GAME_COUNT", 12);
+    StoredSettings::SetString("SelectedSkinPlayer", "ninja");
+    ForgetEverything();
+    const std::string small = ReadBytes(StoreFile());
+    ASSERT_EQ(small.size(), 8192u);
+    StoredSettings::Open(folder.Path());
+    for (int i = 0; i < 200; ++i) StoredSettings::SetString("key" + std::to_string(i), std::string(100, 'v'));
+    ForgetEverything();
+    const std::string whole = ReadBytes(StoreFile());
+    ASSERT_GT(whole.size(), 20000u);
+    const std::pair<const std::string*, std::size_t> cuts[] = {
+        {&small, 5000}, {&small, 4097}, {&whole, 5000}, {&whole, 4096}, {&whole, 12288}, {&whole, whole.size() / 2}};
+    for (const auto& [store, size] : cuts) {
+        SCOPED_TRACE(std::to_string(store->size()) + " bytes cut to " + std::to_string(size));
+        ForgetEverything();
+        for (const auto& entry : fs::directory_iterator(folder.Path())) fs::remove_all(entry.path());
+        WriteBytes(StoreFile(), store->substr(0, size));
+        engine::Log::ClearRecords();
+
+        StoredSettings::Open(folder.Path());
+
+        auto aside = FilesNamedLike("settings.sqlite3.corrupt-");
+        ASSERT_EQ(aside.size(), 1u);
+        EXPECT_EQ(ReadBytes(aside[0]).size(), size);  // kept as it was
+        EXPECT_TRUE(Logged(StoreFile().string(), engine::LogLevel::Error));
+        EXPECT_TRUE(Logged(aside[0].string(), engine::LogLevel::Error));
+        EXPECT_FALSE(Logged("holds no valid"));
+        EXPECT_TRUE(StoredSettings::IsPersistent());
+        StoredSettings::SetInt("COINS", 5);
+        ForgetEverything();
+        sqlite3* db = nullptr;
+        ASSERT_EQ(sqlite3_open_v2(StoreFile().c_str(), &db, SQLITE_OPEN_READONLY, nullptr), SQLITE_OK);
+        sqlite3_stmt* check = nullptr;
+        sqlite3_prepare_v2(db, "PRAGMA quick_check", -1, &check, nullptr);
+        ASSERT_EQ(sqlite3_step(check), SQLITE_ROW);
+        EXPECT_STREQ(reinterpret_cast<const char*>(sqlite3_column_text(check, 0)), "ok");  // the new file is sound
+        sqlite3_finalize(check);
+        sqlite3_close(db);
+    }
+}
+
+// Runs `check` in a child process, as an ordinary user when the tests run as root (whom
+// permissions do not stop), and returns its exit status.
+template <class Check>
+int InChildProcess(Check&& check, bool unprivileged) {
+    std::fflush(nullptr);
+    pid_t child = fork();
+    if (child == 0) {
+        if (unprivileged && geteuid() == 0 && (setgid(65534) != 0 || setuid(65534) != 0)) _exit(90);
+        _exit(check());
+    }
+    int status = 0;
+    waitpid(child, &status, 0);
+    return status;
+}
+
+TEST_F(StoredSettingsTest, AReadOnlyStoreShowsTheProgressAndKeepsChangesInMemory) {
+    StoredSettings::SetInt("COINS", 777);
+    StoredSettings::SetInt("BEST_SCORE", 4242);
+    StoredSettings::SetString("SelectedSkinPlayer", "ninja");
+    ForgetEverything();
+    const std::string before = ReadBytes(StoreFile());
+    struct Case {
+        const char* name;
+        fs::perms file, folder;
+    };
+    const Case cases[] = {
+        {"a read-only data folder", fs::perms(0644), fs::perms(0555)},
+        {"a read-only file", fs::perms(0444), fs::perms(0777)},
+        {"both", fs::perms(0444), fs::perms(0555)},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        fs::permissions(StoreFile(), c.file);
+        fs::permissions(folder.Path(), c.folder);
+        int status = InChildProcess(
+            [&] {
+                engine::Log::ClearRecords();
+                StoredSettings::Open(folder.Path());
+                if (StoredSettings::GetInt("COINS") != 777 || StoredSettings::GetInt("BEST_SCORE") != 4242) return 1;
+                if (StoredSettings::GetString("SelectedSkinPlayer") != "ninja") return 2;
+                if (StoredSettings::IsPersistent()) return 3;
+                if (engine::Log::Count(engine::LogLevel::Error) != 1 || !engine::Log::Contains("is read-only")) return 4;
+                StoredSettings::SetInt("COINS", 778);  // a change lives on in memory, said no more
+                if (StoredSettings::GetInt("COINS") != 778 || engine::Log::Count(engine::LogLevel::Error) != 1) return 5;
+                return 0;
+            },
+            true);
+        fs::permissions(folder.Path(), fs::perms(0700));
+        fs::permissions(StoreFile(), fs::perms(0600));
+        EXPECT_TRUE(WIFEXITED(status)) << status;
+        EXPECT_EQ(WEXITSTATUS(status), 0);
+        EXPECT_TRUE(ReadBytes(StoreFile()) == before);
+        EXPECT_THAT(FilesNamedLike("corrupt"), testing::IsEmpty());
+    }
+}
+
+TEST_F(StoredSettingsTest, AFileSizeLimitFailsTheWriteInsteadOfEndingTheProcess) {
+    ForgetEverything();
+    int status = InChildProcess(
+        [&] {
+            signal(SIGXFSZ, SIG_DFL);  // as a freshly started game has it
+            rlimit limit{};
+            getrlimit(RLIMIT_FSIZE, &limit);
+            limit.rlim_cur = 0;
+            setrlimit(RLIMIT_FSIZE, &limit);
+            engine::Log::ClearRecords();
+            StoredSettings::SetInt("COINS", 3);
+            StoredSettings::Open(folder / "limited");
+            StoredSettings::SetInt("COINS", 4);
+            if (StoredSettings::IsPersistent()) return 1;
+            if (StoredSettings::GetInt("COINS") != 4) return 2;
+            if (!engine::Log::Contains("memory only", engine::LogLevel::Error)) return 3;
+            return 0;
+        },
+        false);
+    ASSERT_TRUE(WIFEXITED(status)) << "ended by signal " << (WIFSIGNALED(status) ? WTERMSIG(status) : 0);
+    EXPECT_EQ(WEXITSTATUS(status), 0);
+}
+
+TEST_F(StoredSettingsTest, TheWriteAheadLogStaysSmallAcrossSceneSwitches) {
+    auto scenes = std::make_shared<testing_support::TestScenes>();
+    scenes->Add("Main", [](engine::Scene&) {});
+    engine::Scenes::SetSource(scenes);
+    const fs::path log = StoreFile().string() + "-wal";
+    std::uintmax_t largest = 0;
+    for (int i = 0; i < 114; ++i) {
+        StoredSettings::SetString("text" + std::to_string(i), std::string(20000, static_cast<char>('a' + i % 26)));
+        if (i % 10 == 9) engine::Scenes::LoadNow("Main");  // a restart of the run
+        std::error_code error;
+        largest = std::max(largest, fs::file_size(log, error));
+    }
+    EXPECT_LT(largest, 1000000u);
+    Reopen();
+    for (int i = 0; i < 114; ++i) EXPECT_EQ(StoredSettings::GetString("text" + std::to_string(i)).size(), 20000u) << i;
+}
+
+TEST_F(StoredSettingsTest, ASymbolicLinkIsNeverFollowed) {
+    testing_support::TempFolder elsewhere;
+    struct Case {
+        const char* name;
+        const char* link;  // in the data folder
+        const char* target;  // in the other folder
+        bool targetExists;
+    };
+    const Case cases[] = {
+        {"a store that leads nowhere", "settings.sqlite3", "created.sqlite3", false},
+        {"a store that leads to another file", "settings.sqlite3", "existing.sqlite3", true},
+        {"a log that leads nowhere", "settings.sqlite3-wal", "created-wal", false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        ForgetEverything();
+        for (const auto& entry : fs::directory_iterator(folder.Path())) fs::remove_all(entry.path());
+        const fs::path target = elsewhere / c.target;
+        if (c.targetExists) WriteBytes(target, "someone else's file");
+        fs::create_symlink(target, folder / c.link);
+        StoredSettings::SetInt("COINS", 9);
+        engine::Log::ClearRecords();
+
+        StoredSettings::Open(folder.Path());
+
+        EXPECT_FALSE(StoredSettings::IsPersistent());
+        EXPECT_TRUE(Logged("is a symbolic link", engine::LogLevel::Error));
+        EXPECT_EQ(StoredSettings::GetInt("COINS"), 9);
+        StoredSettings::SetInt("COINS", 10);
+        EXPECT_EQ(fs::exists(target), c.targetExists);
+        if (c.targetExists) {
+            EXPECT_EQ(ReadBytes(target), "someone else's file");
+        }
+        EXPECT_TRUE(fs::is_symlink(folder / c.link));  // left as it was
+    }
 }
 
 // ---- A disk that fails
