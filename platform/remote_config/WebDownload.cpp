@@ -4,10 +4,13 @@
 #include <emscripten/fetch.h>
 
 #include <cstring>
+#include <filesystem>
 #include <fstream>
 #include <iterator>
 #include <memory>
+#include <optional>
 
+#include "platform/app/Url.h"
 #include "platform/resources/Resources.h"
 
 namespace engine {
@@ -72,9 +75,11 @@ void Progressed(emscripten_fetch_t* fetch) {
 
 void ReadFile(const std::string& url, std::size_t limit, const std::function<void(WebDownloadResult)>& done) {
     WebDownloadResult result;
-    std::ifstream in(url.substr(std::strlen("file://")), std::ios::binary);
+    std::optional<std::filesystem::path> path = url::PathOfFileUrl(url);
+    std::ifstream in;
+    if (path) in.open(*path, std::ios::binary);
     if (!in) {
-        result.error = "Couldn't open file " + url.substr(std::strlen("file://"));
+        result.error = "Couldn't open file " + (path ? path->string() : url);
     } else {
         std::string body(std::istreambuf_iterator<char>(in), {});
         if (body.size() > limit) result.error = TooLarge(limit);
@@ -86,7 +91,7 @@ void ReadFile(const std::string& url, std::size_t limit, const std::function<voi
 // A file of the content folder is fetched from beside the page instead (its path relative
 // to the page's address), where scripts/build-web puts it; empty for any other address.
 std::string PageAddressOf(const std::string& url) {
-    const std::string content = "file://" + Resources::ContentFolder().generic_string() + "/";
+    const std::string content = url::FileUrl(Resources::ContentFolder()) + "/";
     return url.rfind(content, 0) == 0 ? url.substr(content.size()) : std::string();
 }
 
