@@ -17,6 +17,17 @@ std::string DefaultContentFolder() {
     return TUBE_RUNNER_CONTENT_DIR;
 }
 
+namespace {
+
+std::string OneLine(std::string text) {
+    for (char& c : text)
+        if (c == '\n' || c == '\r') c = ' ';
+    while (!text.empty() && text.back() == ' ') text.pop_back();
+    return text;
+}
+
+}  // namespace
+
 std::optional<int> ParseCommandLine(int argc, char** argv, Options& options) {
     CLI::App cli{"Tube Runner: run along the inside of an endless tube, collect coins, dodge obstacles.",
                  "tube-runner"};
@@ -53,12 +64,28 @@ std::optional<int> ParseCommandLine(int argc, char** argv, Options& options) {
         ->type_name("NAME");
     cli.add_option("--script", options.script,
                    "Play scripted input from FILE, one event a line: FRAME click NAME, FRAME tap X Y, FRAME drag DX, "
-                   "FRAME key NAME down|up; # starts a comment")
+                   "FRAME key NAME down|up, FRAME capture FILE; # starts a comment. A bad line stops the program "
+                   "(exit code 2) before the first frame")
         ->type_name("FILE");
+    cli.add_flag("--autoplay", options.autoplay,
+                 "The bot plays: it presses play, steers around the obstacles ahead through the coins that are safe, "
+                 "continues while a rewarded video is ready and continues are left, and restarts from the game-over screen");
+    cli.add_option("--log-file", options.logFile,
+                   "Also write the log to FILE (appended, one line an entry, each written through at once)")
+        ->type_name("FILE");
+    cli.add_option("--progress", options.progress,
+                   "Print a progress line (score, coins, lives, frames per second) every S seconds of game time")
+        ->type_name("S")
+        ->check(CLI::PositiveNumber);
+    cli.footer("At the end the program prints a one-line JSON summary of the run on standard output. Exit codes: 0 a "
+               "normal end (also after SIGINT or SIGTERM), 1 a content error or no window, 2 bad options or a bad script.");
     try {
         cli.parse(argc, argv);
+    } catch (const CLI::Success& helpOrVersion) {
+        return cli.exit(helpOrVersion);
     } catch (const CLI::ParseError& error) {
-        return cli.exit(error);
+        std::fprintf(stderr, "tube-runner: %s (--help lists the options)\n", OneLine(error.what()).c_str());
+        return EXIT_BAD_USAGE;
     }
     options.frameTimeGiven = frameTime->count() > 0;
     if (fullscreen) options.fullscreen = true;

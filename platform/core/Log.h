@@ -3,11 +3,13 @@
 //
 //   Log::Info("Current Width:{0}", width);
 //
-// Messages go to standard error and into a bounded in-memory record that tests read.
+// Messages go to standard error, into a bounded in-memory record that tests read, and,
+// when one is set, into a log file.
 
 #include <fmt/format.h>
 
 #include <cstddef>
+#include <filesystem>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -48,6 +50,13 @@ public:
 
     // Echo to standard error (on by default; tests may keep the console quiet).
     static void SetConsoleOutput(bool enabled);
+
+    // Also writes every message to `file`: appended, one line an entry (with its time and
+    // level; a line break inside a message is written as \n), each entry written through
+    // at once, so that a program that is killed or crashes has lost none. An empty path
+    // stops writing to the file. Throws std::runtime_error naming the file when it cannot
+    // be opened.
+    static void SetFileOutput(const std::filesystem::path& file);
 };
 
 }  // namespace engine
