@@ -2,8 +2,12 @@
 
 #include <CLI/CLI.hpp>
 
+#include <fmt/format.h>
+
+#include <charconv>
 #include <cstdio>
 #include <filesystem>
+#include <limits>
 
 namespace app {
 
@@ -26,6 +30,35 @@ std::string OneLine(std::string text) {
     return text;
 }
 
+// A whole number in [lowest, highest], said so when it is not.
+CLI::Validator WholeNumber(long long lowest, long long highest) {
+    return CLI::Validator(
+        [lowest, highest](std::string& text) -> std::string {
+            long long value = 0;
+            const char* end = text.data() + text.size();
+            auto [last, error] = std::from_chars(text.data(), end, value);
+            if (error != std::errc() || last != end || value < lowest || value > highest)
+                return "\"" + text + "\" is not a whole number from " + std::to_string(lowest) + " to " + std::to_string(highest);
+            return {};
+        },
+        "");
+}
+
+// A number of seconds in (0, highest].
+CLI::Validator Seconds(double lowest, double highest) {
+    return CLI::Validator(
+        [lowest, highest](std::string& text) -> std::string {
+            double value = 0.0;
+            const char* end = text.data() + text.size();
+            auto [last, error] = std::from_chars(text.data(), end, value);
+            if (error != std::errc() || last != end || !(value >= lowest && value <= highest))
+                return "\"" + text + "\" is not a number of seconds from " + fmt::format("{}", lowest) + " to " +
+                       fmt::format("{}", highest);
+            return {};
+        },
+        "");
+}
+
 }  // namespace
 
 std::optional<int> ParseCommandLine(int argc, char** argv, Options& options) {
@@ -33,11 +66,12 @@ std::optional<int> ParseCommandLine(int argc, char** argv, Options& options) {
                  "tube-runner"};
     cli.set_version_flag("--version", std::string("tube-runner ") + TUBE_RUNNER_VERSION);
     cli.add_flag("--headless", options.headless, "Run without a window or sound (fixed frame time, no input)");
-    auto* frames = cli.add_option("--frames", options.frames, "Stop after this many frames")->check(CLI::NonNegativeNumber);
+    auto* frames = cli.add_option("--frames", options.frames, "Stop after this many frames")->check(WholeNumber(0, std::numeric_limits<int>::max()))->type_name("N");
     auto* frameTime = cli.add_option("--frame-time", options.frameTime,
                                      "Seconds of game time per frame: always in headless runs (default 1/60); in a window, "
                                      "given, it replaces the clock (no pacing), so that a run is repeatable")
-                          ->check(CLI::Range(0.0001, 1.0));
+                          ->check(Seconds(0.0001, 1.0))
+                          ->type_name("S");
     cli.add_option("--width", options.width, "Window width in pixels (default: as the window was left, else 540)")
         ->check(CLI::Range(64, 16384));
     cli.add_option("--height", options.height, "Window height in pixels (default: as the window was left, else 960)")
@@ -75,8 +109,8 @@ std::optional<int> ParseCommandLine(int argc, char** argv, Options& options) {
         ->type_name("FILE");
     cli.add_option("--progress", options.progress,
                    "Print a progress line (score, coins, lives, frames per second) every S seconds of game time")
-        ->type_name("S")
-        ->check(CLI::PositiveNumber);
+        ->check(Seconds(0.001, 86400.0))
+        ->type_name("S");
     cli.footer("At the end the program prints a one-line JSON summary of the run on standard output. Exit codes: 0 a "
                "normal end (also after SIGINT or SIGTERM), 1 a content error or no window, 2 bad options or a bad script.");
     try {

@@ -211,6 +211,15 @@ int main(int argc, char** argv) {
         std::fprintf(stderr, "tube-runner: %s\n", problem->c_str());
         return app::EXIT_CONTENT_ERROR;
     }
+    try {
+        if (auto problem = app::CheckStartScene(options.scene)) {
+            std::fprintf(stderr, "tube-runner: %s\n", problem->c_str());
+            return app::EXIT_BAD_USAGE;
+        }
+    } catch (const engine::ContentError& error) {
+        std::fprintf(stderr, "tube-runner: %s\n", error.what());
+        return app::EXIT_CONTENT_ERROR;
+    }
     UseDataFolder(options);
 
     // ---- Run

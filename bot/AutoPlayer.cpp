@@ -129,6 +129,7 @@ void AutoPlayer::UseScreens() {
     if (PressOnGameOver()) return;
     if (MenuTakesClicks() && Press("PlayButton")) {
         if (_firstPlayFrame < 0) _firstPlayFrame = engine::Time::FrameCount();
+        engine::Log::Info("Autoplay: run {0} started", _runsEnded + 1);
         return;
     }
     Press("DoneButton");  // the tutorial

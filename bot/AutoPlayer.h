@@ -17,7 +17,8 @@
 // finger leads the ball. A drag that would leave the middle of the screen lifts and
 // presses again at the centre.
 //
-// Each run that ends (the restart pressed on the game-over screen) is logged with its
+// Each run that starts is logged ("Autoplay: run 3 started"), and each that ends (the
+// restart pressed on the game-over screen) with its
 // score, its length in seconds of game time, its continues and the score of its first
 // game over ("Autoplay: run 3 ended: score 141, 157.2 s, 4 continues, first game over at
 // 62").

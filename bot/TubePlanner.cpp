@@ -15,8 +15,9 @@ engine::Vector2 Turned(engine::Vector2 v, float degrees) {
     return {c * v.x - s * v.y, s * v.x + c * v.y};
 }
 
-// The hazard as it will stand `seconds` from now.
-Hazard AtTime(const Hazard& hazard, float seconds) {
+}  // namespace
+
+Hazard TubePlanner::At(const Hazard& hazard, float seconds) {
     const float spun = hazard.spinSpeed * std::max(0.0f, seconds - hazard.spinDelay);
     if (spun == 0.0f) return hazard;
     Hazard turned = hazard;
@@ -28,6 +29,8 @@ Hazard AtTime(const Hazard& hazard, float seconds) {
     }
     return turned;
 }
+
+namespace {
 
 float DepthExtent(const Hazard& hazard) {
     float extent = 0.0f;
@@ -102,7 +105,7 @@ void TubePlanner::MarkHazard(const Hazard& hazard, const BallState& ball) {
     const int last = std::min(_steps - 1, static_cast<int>(std::floor((hazard.centre.z + reachZ - ball.z) / stride)));
     const float binWidth = 360.0f / static_cast<float>(_settings.bins);
     for (int step = first; step <= last; ++step) {
-        const Hazard at = AtTime(hazard, (static_cast<float>(step) + 0.5f) * _settings.step);
+        const Hazard at = At(hazard, (static_cast<float>(step) + 0.5f) * _settings.step);
         const float from = ball.z + stride * static_cast<float>(step);
         const float z = std::clamp(at.centre.z, from, from + stride);
 

@@ -84,6 +84,8 @@ public:
     float ClearTime() const { return _clearTime; }
     const Settings& GetSettings() const { return _settings; }
 
+    // The hazard as it will stand `seconds` from now (turned by its spin).
+    static Hazard At(const Hazard& hazard, float seconds);
     // Whether the ball at `angle` and depth `z` touches the box grown by `margin`.
     static bool Touches(const Hazard& hazard, float angle, float z, const BallState& ball, float margin);
 
