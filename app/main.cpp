@@ -111,7 +111,8 @@ void AddAutoPlayer(engine::Backend& backend) {
 // A progress line every `interval` seconds of game time, with the frame rate since the last.
 class Progress {
 public:
-    explicit Progress(double interval) : _interval(interval), _last(std::chrono::steady_clock::now()) {}
+    explicit Progress(double interval)
+        : _interval(interval), _next(interval), _last(std::chrono::steady_clock::now()) {}
 
     void AfterFrame(int frames) {
         if (_interval <= 0.0) return;
@@ -129,7 +130,7 @@ public:
 
 private:
     double _interval;
-    double _next = 0.0;
+    double _next;
     std::chrono::steady_clock::time_point _last;
     int _lastFrames = 0;
 };

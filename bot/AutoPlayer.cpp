@@ -33,9 +33,15 @@ engine::SceneObject* Shown(std::string_view name) {
     return object && object->ActiveInHierarchy() ? object : nullptr;
 }
 
-// The menu is up and not animating (a scene may start with it shown, never having
-// played its show), and no loading screen covers it.
-bool MenuTakesClicks() {
+bool RewardedVideoReady() {
+    return engine::ads::MediationSdk::Exists() && engine::ads::MediationSdk::Current().IsRewardedVideoAvailable();
+}
+
+}  // namespace
+
+// The menu is up and not animating (a scene may start with it shown, never having played
+// its show), and no loading screen covers it.
+bool AutoPlayer::MenuTakesClicks() {
     if (LoadingPanel* loading = SharedUIManager::LoadingPanel(); loading && loading->Showing()) return false;
     engine::SceneObject* menu = Shown("Menu");
     auto* panel = menu ? menu->GetComponent<Game::MenuPanel>() : nullptr;
@@ -43,12 +49,6 @@ bool MenuTakesClicks() {
     const ShowState state = panel->CurrentShowState();
     return state != ShowState::ShowAnimation && state != ShowState::HideAnimation;
 }
-
-bool RewardedVideoReady() {
-    return engine::ads::MediationSdk::Exists() && engine::ads::MediationSdk::Current().IsRewardedVideoAvailable();
-}
-
-}  // namespace
 
 void AutoPlayer::OnLateUpdate() {
     if (!_input) return;

@@ -45,6 +45,9 @@ public:
     int RunsEnded() const { return _runsEnded; }
     int FirstPlayFrame() const { return _firstPlayFrame; }
 
+    // Whether the menu is up, settled and uncovered: the first frame that can take a click.
+    static bool MenuTakesClicks();
+
     // Seconds ahead on the plan that the steering aims at.
     static constexpr float LEAD = 0.12f;
 

@@ -170,6 +170,15 @@ double WindowBackend::NextFrameTime() {
 
 void WindowBackend::Present() {
     SDL_GL_SwapWindow(_window->window);
+    // SDL's offscreen driver swaps nothing, so nothing waits for a frame to be drawn: a run
+    // without pacing (a fixed frame time) would queue frames in the software driver without
+    // end, a megabyte and more each. Waiting for each frame there keeps one in flight, as a
+    // swap does.
+    if (Offscreen()) {
+        using Finish = void (*)();
+        static const auto finish = reinterpret_cast<Finish>(SDL_GL_GetProcAddress("glFinish"));
+        if (finish) finish();
+    }
     int target = Application::TargetFrameRate();
     if (target <= 0 || _fixedFrameTime > 0.0) {
         _nextDeadline = 0;
