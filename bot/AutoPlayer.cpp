@@ -54,7 +54,7 @@ void AutoPlayer::OnLateUpdate() {
     if (!_input) return;
     Game::LevelManager* level = Game::LevelManager::Instance();
     FollowRun(level);
-    if (Steering(level)) {
+    if (InRun(level)) {
         Steer(*level);
         return;
     }
@@ -66,7 +66,7 @@ void AutoPlayer::OnLateUpdate() {
 
 // ---- In a run
 
-bool AutoPlayer::Steering(const Game::LevelManager* level) const {
+bool AutoPlayer::InRun(const Game::LevelManager* level) const {
     if (!level || engine::Time::TimeScale() <= 0.0f) return false;
     const Game::Player* player = level->Player();
     return player && player->Active && player->Owner().ActiveInHierarchy();
@@ -78,21 +78,16 @@ void AutoPlayer::Steer(Game::LevelManager& level) {
     if (!_creator) return;
     const float speed = 2.0f * player.timeRemaining;
     _survey.Read(*_creator, player, speed * _planner.GetSettings().horizon + 10.0f);
-    const float maxRate = player.MaxRotateSpeed();
     const float maxSweep = player.MaxSweep();
-    if (maxRate <= 0.0f || maxSweep <= 0.0f) return;
-    _planner.Solve(_survey.Ball(), player.CurrentSweep() / maxSweep * maxRate, _survey.Hazards(), _survey.Coins());
-
-    // The turn rate that closes the gap to the plan a little ahead, and the sweep that
-    // gives it on the next frame, through the steering's smoothing.
-    const float error = engine::math::DeltaAngle(player.Angle(), _planner.AngleAhead(LEAD));
-    const float rate = std::clamp(error / LEAD, -maxRate, maxRate);
-    const float wanted = rate / maxRate * maxSweep;
-    const float smoothing =
-        engine::math::Clamp01(engine::Time::DeltaTime() * static_cast<float>(engine::Screen::Width()) * 15.0f / 1024.0f);
-    const float current = player.CurrentSweep();
-    const float target = smoothing > 0.0f ? current + (wanted - current) / smoothing : wanted;
-    Drag(std::clamp(target, -maxSweep, maxSweep));
+    if (maxSweep <= 0.0f) return;
+    Bot::Steering steering;
+    steering.sweep = player.CurrentSweep() / maxSweep;
+    steering.maxRate = player.MaxRotateSpeed();
+    steering.frameTime = engine::Time::DeltaTime();
+    steering.smoothing = engine::math::Clamp01(steering.frameTime * static_cast<float>(engine::Screen::Width()) * 15.0f / 1024.0f);
+    _planner.Solve(_survey.Ball(), steering, _survey.Hazards(), _survey.Coins());
+    // A mouse held down steers by how far it moves in a frame, up to the full sweep.
+    Drag(_planner.Command() * maxSweep);
 }
 
 void AutoPlayer::Drag(float pixels) {

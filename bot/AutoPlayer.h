@@ -12,10 +12,9 @@
 //
 // In a run it looks at the tube ahead each frame (TubeSurvey), plans the ball's way
 // around the obstacles and through the coins that are safe to take (TubePlanner), and
-// drags toward the planned angle a little ahead: the drag of a frame is the sweep the
-// ball's steering needs to reach the turn rate that closes the gap, the way a player's
-// finger leads the ball. A drag that would leave the middle of the screen lifts and
-// presses again at the centre.
+// drags by the sweep the plan asks for next: a held mouse steers by how far it moves in a
+// frame. A drag that would leave the middle of the screen lifts and presses again at the
+// centre.
 //
 // Each run that starts is logged ("Autoplay: run 3 started"), and each that ends (the
 // restart pressed on the game-over screen) with its
@@ -48,14 +47,11 @@ public:
     // Whether the menu is up, settled and uncovered: the first frame that can take a click.
     static bool MenuTakesClicks();
 
-    // Seconds ahead on the plan that the steering aims at.
-    static constexpr float LEAD = 0.12f;
-
 protected:
     void OnLateUpdate() override;
 
 private:
-    bool Steering(const Game::LevelManager* level) const;
+    bool InRun(const Game::LevelManager* level) const;
     void Steer(Game::LevelManager& level);
     void Drag(float pixels);
     void LiftPointer();

@@ -82,13 +82,14 @@ bool TubePlanner::Touches(const Hazard& hazard, float angle, float z, const Ball
     return glm::dot(gap, gap) <= reach * reach;
 }
 
-void TubePlanner::Solve(const BallState& ball, float turnRate, const std::vector<Hazard>& hazards,
+void TubePlanner::Solve(const BallState& ball, const Steering& steering, const std::vector<Hazard>& hazards,
                         const std::vector<Pickup>& coins) {
     Clear();
     for (const Hazard& hazard : hazards) MarkHazard(hazard, ball);
     for (const Pickup& coin : coins) MarkCoin(coin, ball);
     Evaluate();
-    TracePath(ball, turnRate);
+    ChooseCommand(ball, steering);
+    CheckPath();
 }
 
 void TubePlanner::Clear() {
@@ -198,23 +199,80 @@ float TubePlanner::Next(int step, int bin, int rate, int next) {
     return ValueAt(step + 1, ((bin + next) % bins + bins) % bins, next) - cost;
 }
 
-void TubePlanner::TracePath(const BallState& ball, float turnRate) {
+// ---- Playing out the first steps
+
+float TubePlanner::Rollout(const BallState& ball, const Steering& steering, float first, int switchAt, float then,
+                           bool record, int* endBin, int* endRate) {
+    const int steps = std::min(_settings.rolloutSteps, _steps);
+    const float binWidth = 360.0f / static_cast<float>(_settings.bins);
+    const float frame = std::max(steering.frameTime, 1e-4f);
+    float angle = ball.angle, sweep = steering.sweep, value = 0.0f, time = 0.0f;
+    int bin = Bin(angle);
+    int rate = 0;
+    for (int step = 0; step < steps; ++step) {
+        if (record) _path[static_cast<std::size_t>(step)] = engine::math::Repeat(angle, 360.0f);
+        const unsigned char cell = CellAt(step, bin);
+        if (cell == Blocked) return BLOCKED_VALUE + static_cast<float>(step);
+        value += BonusAt(step, bin) - (cell == Close ? _settings.closeCost : 0.0f);
+        const float command = step < switchAt ? first : then;
+        const float end = static_cast<float>(step + 1) * _settings.step;
+        while (time < end - 1e-5f) {
+            angle += steering.maxRate * sweep * frame;
+            sweep += (command - sweep) * steering.smoothing;
+            time += frame;
+        }
+        const int next = Bin(angle);
+        const int moved = std::abs(((next - bin) % _settings.bins + _settings.bins + _settings.bins / 2) % _settings.bins -
+                                   _settings.bins / 2);
+        const int nextRate = std::clamp(static_cast<int>(std::lround(steering.maxRate * sweep * _settings.step / binWidth)),
+                                        -_settings.topRate, _settings.topRate);
+        value -= _settings.turnCost * static_cast<float>(moved) + _settings.rateCost * static_cast<float>(std::abs(nextRate - rate));
+        bin = next;
+        rate = nextRate;
+    }
+    if (record) {
+        _path[static_cast<std::size_t>(steps)] = engine::math::Repeat(angle, 360.0f);
+        *endBin = bin;
+        *endRate = rate;
+    }
+    return value + ValueAt(steps, bin, rate);
+}
+
+void TubePlanner::ChooseCommand(const BallState& ball, const Steering& steering) {
+    static constexpr float COMMANDS[] = {-1.0f, -0.6f, -0.3f, 0.0f, 0.3f, 0.6f, 1.0f};
+    static constexpr int SWITCHES[] = {1, 3, 6};
+    float best = BLOCKED_VALUE * 4.0f, first = 0.0f, then = 0.0f;
+    int switchAt = _settings.rolloutSteps;
+    auto consider = [&](float a, int at, float b) {
+        // A command near the last one wins a tie: the steering stays steady.
+        const float value = Rollout(ball, steering, a, at, b, false) - 0.01f * std::abs(a - _command);
+        if (value > best + 1e-4f) {
+            best = value;
+            first = a;
+            switchAt = at;
+            then = b;
+        }
+    };
+    for (float a : COMMANDS) {
+        consider(a, _settings.rolloutSteps, a);
+        for (int at : SWITCHES)
+            for (float b : COMMANDS)
+                if (b != a) consider(a, at, b);
+    }
+    int bin = 0, rate = 0;
+    Rollout(ball, steering, first, switchAt, then, true, &bin, &rate);
+    _command = first;
+    TracePath(std::min(_settings.rolloutSteps, _steps), bin, rate);
+}
+
+// The search's way on from `bin` and `rate` at `fromStep`.
+void TubePlanner::TracePath(int fromStep, int bin, int rate) {
     const int bins = _settings.bins;
     const int top = _settings.topRate;
-    const float binWidth = 360.0f / static_cast<float>(bins);
-    int bin = Bin(ball.angle);
-    int rate = std::clamp(static_cast<int>(std::lround(turnRate * _settings.step / binWidth)), -top, top);
-    _path[0] = engine::math::Repeat(ball.angle, 360.0f);
-    _safe = true;
-    _clearTime = _settings.horizon;
-    for (int step = 0; step < _steps; ++step) {
-        if (_safe && CellAt(step, bin) == Blocked) {
-            _safe = false;
-            _clearTime = static_cast<float>(step) * _settings.step;
-        }
+    for (int step = fromStep; step < _steps; ++step) {
         // Keeping the rate wins a tie.
         int chosen = rate;
-        float best = rate >= -top && rate <= top ? Next(step, bin, rate, rate) : BLOCKED_VALUE * 4.0f;
+        float best = Next(step, bin, rate, rate);
         for (int next = std::max(-top, rate - 1); next <= std::min(top, rate + 1); ++next) {
             const float value = Next(step, bin, rate, next);
             if (value > best + 1e-4f) {
@@ -226,6 +284,17 @@ void TubePlanner::TracePath(const BallState& ball, float turnRate) {
         bin = ((bin + rate) % bins + bins) % bins;
         _path[static_cast<std::size_t>(step + 1)] = BinAngle(bin);
     }
+}
+
+void TubePlanner::CheckPath() {
+    _safe = true;
+    _clearTime = _settings.horizon;
+    for (int step = 0; step < _steps; ++step)
+        if (CellAt(step, Bin(_path[static_cast<std::size_t>(step)])) == Blocked) {
+            _safe = false;
+            _clearTime = static_cast<float>(step) * _settings.step;
+            return;
+        }
 }
 
 float TubePlanner::AngleAhead(float seconds) const {

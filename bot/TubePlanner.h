@@ -16,9 +16,17 @@
 // best it leads to; a blocked cell is worth less the sooner it comes, so with no way out
 // the ball still takes the one that lasts longest and replanning may find more.
 //
+// That search lets the rate change by a level a step, which is quicker than the steering
+// follows at high rates (it closes a share of the gap to the command each frame). So the
+// first half second is played out exactly instead: a set of commands (one for a while,
+// then another) is rolled out frame by frame through the steering's smoothing, each ending
+// on the search's value of where it got to, and the best one gives the next frame's
+// command. The plan is that roll-out, then the search's way on from its end.
+//
 //   TubePlanner planner;
-//   planner.Solve(ball, turnRate, hazards, coins);
-//   float aim = planner.AngleAhead(0.15f);   // degrees, where the plan has the ball then
+//   planner.Solve(ball, steering, hazards, coins);
+//   float command = planner.Command();       // the sweep to ask for next frame, -1 to 1
+//   float angle = planner.AngleAhead(0.5f);  // degrees, where the plan has the ball then
 
 #include <vector>
 
@@ -52,6 +60,16 @@ struct BallState {
     float radius = 0.5f;   // of its collider
 };
 
+// How the ball's steering answers: each frame the sweep moves toward the command (both as
+// fractions of the full sweep, -1 to 1) by `smoothing` of the gap, and the ball turns at
+// `maxRate` times the sweep, degrees a second (positive toward larger angles).
+struct Steering {
+    float sweep = 0.0f;
+    float maxRate = 210.0f;
+    float smoothing = 0.132f;
+    float frameTime = 1.0f / 60.0f;
+};
+
 class TubePlanner {
 public:
     struct Settings {
@@ -59,22 +77,26 @@ public:
         float step = 1.0f / 30.0f;  // seconds per time step: one bin a step is 60 degrees a second
         float horizon = 2.0f;      // seconds planned ahead
         int topRate = 3;           // bins a step the plan may turn at (180 degrees a second), at most 7
-        float margin = 0.3f;       // units kept clear of every hazard
+        float margin = 0.12f;      // units kept clear of every hazard
         float closeMargin = 0.75f;  // units within which a cell counts as close
         float closeCost = 1.5f;
         float turnCost = 0.02f;    // per bin moved
         float rateCost = 0.05f;    // per change of the rate
         float coinBonus = 4.0f;
         float coinReach = 1.1f;    // units from a coin's centre that take it
+        int rolloutSteps = 15;     // steps played out exactly
     };
 
     TubePlanner() : TubePlanner(Settings{}) {}
     explicit TubePlanner(Settings settings);
 
-    // Plans from the ball's state, turning at `turnRate` degrees a second now (positive
-    // toward larger angles). The hazards and coins are read during the call only.
-    void Solve(const BallState& ball, float turnRate, const std::vector<Hazard>& hazards, const std::vector<Pickup>& coins);
+    // Plans from the ball's state and its steering's. The hazards and coins are read during
+    // the call only.
+    void Solve(const BallState& ball, const Steering& steering, const std::vector<Hazard>& hazards,
+               const std::vector<Pickup>& coins);
 
+    // The command for the next frame: the sweep to ask for, as a fraction of the full one.
+    float Command() const { return _command; }
     // The planned angle `seconds` from now (degrees in [0, 360)), between the plan's steps
     // by the shorter way round.
     float AngleAhead(float seconds) const;
@@ -104,7 +126,13 @@ private:
     void MarkCoin(const Pickup& coin, const BallState& ball);
     void Evaluate();
     float Next(int step, int bin, int rate, int next);
-    void TracePath(const BallState& ball, float turnRate);
+    // One roll-out: `first` for `switchAt` steps, then `then`. Its value; with `record`, its
+    // angles go into the path and its end state into the arguments that follow.
+    float Rollout(const BallState& ball, const Steering& steering, float first, int switchAt, float then, bool record,
+                  int* endBin = nullptr, int* endRate = nullptr);
+    void ChooseCommand(const BallState& ball, const Steering& steering);
+    void TracePath(int fromStep, int bin, int rate);
+    void CheckPath();
 
     Settings _settings;
     int _steps = 0;
@@ -114,6 +142,7 @@ private:
     std::vector<float> _shifted;  // Evaluate's scratch rows
     std::vector<float> _gain;
     std::vector<float> _path;  // the planned angle at the start of each step, degrees
+    float _command = 0.0f;
     bool _safe = true;
     float _clearTime = 0.0f;
 };

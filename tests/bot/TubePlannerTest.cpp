@@ -79,7 +79,7 @@ float Apart(float a, float b) { return std::abs(engine::math::DeltaAngle(a, b));
 TEST(TubePlannerTest, AnOpenTubeKeepsTheBallWhereItIs) {
     TubePlanner planner;
     const BallState ball{270.0f, 0.0f, 16.0f};
-    planner.Solve(ball, 0.0f, {}, {});
+    planner.Solve(ball, {}, {}, {});
     EXPECT_TRUE(planner.Safe());
     EXPECT_EQ(planner.ClearTime(), planner.GetSettings().horizon);
     for (float t : {0.1f, 1.0f, 2.0f}) EXPECT_LT(Apart(planner.AngleAhead(t), 270.0f), 1.1f) << t;
@@ -89,7 +89,7 @@ TEST(TubePlannerTest, WhereThereIsAWayThePlanTakesItClearOfEveryHazard) {
     struct Case {
         const char* what;
         BallState ball;
-        float turnRate;  // degrees a second, now
+        float sweep;  // the steering's now, a fraction of the full sweep
         std::vector<Hazard> hazards;
     };
     std::vector<Hazard> slalom = {Block(270, 12), Block(180, 12), Block(0, 24), Block(90, 24)};
@@ -97,9 +97,9 @@ TEST(TubePlannerTest, WhereThereIsAWayThePlanTakesItClearOfEveryHazard) {
     for (const Hazard& bar : Ring(180, 90, 30)) gates.push_back(bar);  // then one 135 degrees round
     const Case cases[] = {
         {"a block in the ball's way", {270, 0, 16}, 0.0f, {Block(270, 15)}},
-        {"a block in the way, the ball turning toward it", {250, 0, 16}, 180.0f, {Block(270, 8)}},
+        {"a block in the way, the ball turning toward it", {250, 0, 16}, 0.85f, {Block(270, 8)}},
         {"a ring with its gap at the top", {270, 0, 16}, 0.0f, Ring(135, 45, 30)},
-        {"a narrow gap straight ahead, the ball turning away", {270, 0, 20}, -180.0f, Ring(300, 240, 20)},
+        {"a narrow gap straight ahead, the ball turning away", {270, 0, 20}, -0.85f, Ring(300, 240, 20)},
         {"crates, then spikes a quarter turn away", {270, 0, 20}, 0.0f, slalom},
         {"two gates whose gaps are 135 degrees apart", {270, 0, 24}, 0.0f, gates},
         {"the same faster", {270, 0, 32}, 0.0f, gates},
@@ -109,7 +109,9 @@ TEST(TubePlannerTest, WhereThereIsAWayThePlanTakesItClearOfEveryHazard) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
         TubePlanner planner;
-        planner.Solve(c.ball, c.turnRate, c.hazards, {});
+        Bot::Steering steering;
+        steering.sweep = c.sweep;
+        planner.Solve(c.ball, steering, c.hazards, {});
         EXPECT_TRUE(planner.Safe());
         EXPECT_FALSE(TouchesOnTheWay(planner, c.ball, c.hazards));
     }
@@ -118,7 +120,7 @@ TEST(TubePlannerTest, WhereThereIsAWayThePlanTakesItClearOfEveryHazard) {
 TEST(TubePlannerTest, TheBallGoesThroughTheGapOfARing) {
     TubePlanner planner;
     const BallState ball{270.0f, 0.0f, 16.0f};
-    planner.Solve(ball, 0.0f, Ring(135, 45, 24), {});
+    planner.Solve(ball, {}, Ring(135, 45, 24), {});
     ASSERT_TRUE(planner.Safe());
     EXPECT_LT(Apart(AngleAt(planner, ball, 24.0f), 90.0f), 30.0f);
 }
@@ -127,7 +129,7 @@ TEST(TubePlannerTest, AClosedRingHasNoWayAndThePlanSaysWhenItIsReached) {
     TubePlanner planner;
     const BallState ball{270.0f, 0.0f, 16.0f};
     std::vector<Hazard> ring = Ring(0, 359.9f, 16);
-    planner.Solve(ball, 0.0f, ring, {});
+    planner.Solve(ball, {}, ring, {});
     EXPECT_FALSE(planner.Safe());
     // The ball meets the ring's near face (less its own radius and the margin) after 0.9 s or so.
     EXPECT_NEAR(planner.ClearTime(), (16.0f - 0.4f - ball.radius - planner.GetSettings().margin) / 16.0f, 0.05f);
@@ -137,12 +139,12 @@ TEST(TubePlannerTest, ACoinIsTakenWhereItIsSafeAndLeftWhereItIsNot) {
     const BallState ball{270.0f, 0.0f, 16.0f};
     const std::vector<Pickup> coin = {{320.0f, 16.0f}};
     TubePlanner planner;
-    planner.Solve(ball, 0.0f, {}, coin);
+    planner.Solve(ball, {}, {}, coin);
     const float reach = planner.GetSettings().coinReach / ball.track * engine::math::Rad2Deg;
     EXPECT_LE(Apart(AngleAt(planner, ball, 16.0f), 320.0f), reach) << "the ball turns for an open coin";
 
     const std::vector<Hazard> guard = {Block(320, 16.5f, 2.4f)};
-    planner.Solve(ball, 0.0f, guard, coin);
+    planner.Solve(ball, {}, guard, coin);
     EXPECT_TRUE(planner.Safe());
     EXPECT_FALSE(TouchesOnTheWay(planner, ball, guard)) << "a coin in front of a block is not worth the block";
 }
