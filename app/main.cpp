@@ -114,10 +114,11 @@ public:
     explicit Progress(double interval)
         : _interval(interval), _next(interval), _last(std::chrono::steady_clock::now()) {}
 
-    void AfterFrame(int frames) {
-        if (_interval <= 0.0) return;
+    // False once standard output is closed (a pipe whose reader has gone): the run ends.
+    bool AfterFrame(int frames) {
+        if (_interval <= 0.0) return true;
         const double now = engine::Time::UnscaledNow();
-        if (now < _next) return;
+        if (now < _next) return true;
         _next = now + _interval;
         const auto clock = std::chrono::steady_clock::now();
         const double seconds = std::chrono::duration<double>(clock - _last).count();
@@ -125,7 +126,7 @@ public:
         _last = clock;
         _lastFrames = frames;
         std::printf("%s\n", app::ProgressLine(app::ReadRunSummary(frames), now, fps).c_str());
-        std::fflush(stdout);
+        return std::fflush(stdout) == 0;
     }
 
 private:
@@ -154,7 +155,10 @@ int RunFrames(engine::Engine& engine, const app::Options& options, const std::ve
             if (capture->frame == frames) engine::ScreenCapture::CaptureScreenshot(capture->objectName);
         engine.RunFrame();
         ++frames;
-        progress.AfterFrame(frames);
+        if (!progress.AfterFrame(frames)) {
+            engine::Log::Info("Standard output is closed; the run ends after {0} frames", frames);
+            break;
+        }
     }
     if (int signal = engine::StopSignals::Received()) engine::Log::Info("Stopped by signal {0} after {1} frames", signal, frames);
     return frames;

@@ -26,6 +26,9 @@ extern "C" void NoteStopSignal(int signal) {
 void StopSignals::Install() {
     SetHandler(SIGINT, NoteStopSignal);
     SetHandler(SIGTERM, NoteStopSignal);
+    // Output read by a pipe that closes early (`| head`) fails its writes instead of
+    // killing the program before it has closed its store.
+    SetHandler(SIGPIPE, SIG_IGN);
 }
 
 int StopSignals::Received() { return received; }

@@ -288,11 +288,13 @@ TEST_F(ProgramTest, AProcessKilledAtAnyMomentLosesNoStoredCoinAndLeavesTheStoreI
     std::mt19937 random(2024);
     std::uniform_int_distribution<int> moment(60, 600);  // milliseconds into the run
     const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(20);
+    const fs::path log = _output / "killed.log";
     int coins = 0, kills = 0;
     for (; kills < 20 && std::chrono::steady_clock::now() < deadline; ++kills) {
         SCOPED_TRACE("kill " + std::to_string(kills + 1));
         {
-            Program game({"--headless", "--autoplay", "--seed", std::to_string(kills), "--data-dir", DataFolder().string()},
+            Program game({"--headless", "--autoplay", "--seed", std::to_string(kills), "--log-file", log.string(), "--data-dir",
+                          DataFolder().string()},
                          Output("killed"));
             std::this_thread::sleep_for(std::chrono::milliseconds(moment(random)));
             game.Signal(SIGKILL);
@@ -307,6 +309,12 @@ TEST_F(ProgramTest, AProcessKilledAtAnyMomentLosesNoStoredCoinAndLeavesTheStoreI
     }
     EXPECT_GE(kills, 15);
     EXPECT_GT(coins, 0) << "the killed runs collected coins";
+    // Each entry of the log was written through before the kill.
+    std::ifstream in(log);
+    int starts = 0;
+    for (std::string line; std::getline(in, line);)
+        if (line.find("Content from") != std::string::npos) ++starts;
+    EXPECT_EQ(starts, kills);
 }
 
 }  // namespace
