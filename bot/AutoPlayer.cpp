@@ -33,6 +33,9 @@ engine::SceneObject* Shown(std::string_view name) {
     return object && object->ActiveInHierarchy() ? object : nullptr;
 }
 
+// A full-screen ad covers the screen and takes every press until it is closed.
+bool AdOnScreen() { return Shown(TestAdViews::InterstitialName) || Shown(TestAdViews::VideoName); }
+
 bool RewardedVideoReady() {
     return engine::ads::MediationSdk::Exists() && engine::ads::MediationSdk::Current().IsRewardedVideoAvailable();
 }
@@ -40,9 +43,10 @@ bool RewardedVideoReady() {
 }  // namespace
 
 // The menu is up and not animating (a scene may start with it shown, never having played
-// its show), and no loading screen covers it.
+// its show), and no loading screen or ad covers it.
 bool AutoPlayer::MenuTakesClicks() {
     if (LoadingPanel* loading = SharedUIManager::LoadingPanel(); loading && loading->Showing()) return false;
+    if (AdOnScreen()) return false;
     engine::SceneObject* menu = Shown("Menu");
     auto* panel = menu ? menu->GetComponent<Game::MenuPanel>() : nullptr;
     if (!panel || !panel->Showing()) return false;
@@ -118,13 +122,13 @@ void AutoPlayer::LiftPointer() {
 
 void AutoPlayer::UseScreens() {
     if (Press(TestAdViews::VideoCloseName) || Press(TestAdViews::InterstitialCloseName)) return;
+    if (AdOnScreen()) return;  // until its close button is offered
     if (Press("LaterButton")) return;  // the rating prompt
     if (Shown("UpdatePanel") && Press("CloseButton")) return;
     if (Press("ResumeButton")) return;
     if (PressOnGameOver()) return;
     if (MenuTakesClicks() && Press("PlayButton")) {
         if (_firstPlayFrame < 0) _firstPlayFrame = engine::Time::FrameCount();
-        engine::Log::Info("Autoplay: run {0} started", _runsEnded + 1);
         return;
     }
     Press("DoneButton");  // the tutorial
@@ -162,6 +166,7 @@ void AutoPlayer::FollowRun(const Game::LevelManager* level) {
     if (_state == State::None && now == State::Playing) {
         _runStart = _lastAlive = engine::Time::Now();
         _firstGameOverScore = -1;
+        engine::Log::Info("Autoplay: run {0} started", _runsEnded + 1);
     }
     if (now == State::GameOver && _state == State::Playing && _firstGameOverScore < 0) _firstGameOverScore = level->Score();
     _state = now;
