@@ -4,8 +4,12 @@
 
 #include <fmt/format.h>
 
+#include <cctype>
+#include <cerrno>
 #include <charconv>
+#include <cmath>
 #include <cstdio>
+#include <cstdlib>
 #include <filesystem>
 #include <limits>
 
@@ -48,10 +52,13 @@ CLI::Validator WholeNumber(long long lowest, long long highest) {
 CLI::Validator Seconds(double lowest, double highest) {
     return CLI::Validator(
         [lowest, highest](std::string& text) -> std::string {
-            double value = 0.0;
-            const char* end = text.data() + text.size();
-            auto [last, error] = std::from_chars(text.data(), end, value);
-            if (error != std::errc() || last != end || !(value >= lowest && value <= highest))
+            // strtod: the browser's library has no from_chars for doubles.
+            char* end = nullptr;
+            errno = 0;
+            const double value = text.empty() || std::isspace(static_cast<unsigned char>(text.front()))
+                                     ? std::nan("")
+                                     : std::strtod(text.c_str(), &end);
+            if (errno != 0 || end != text.c_str() + text.size() || !(value >= lowest && value <= highest))
                 return "\"" + text + "\" is not a number of seconds from " + fmt::format("{}", lowest) + " to " +
                        fmt::format("{}", highest);
             return {};
