@@ -2,8 +2,16 @@
 
 #include <CLI/CLI.hpp>
 
+#include <fmt/format.h>
+
+#include <cctype>
+#include <cerrno>
+#include <charconv>
+#include <cmath>
 #include <cstdio>
+#include <cstdlib>
 #include <filesystem>
+#include <limits>
 
 namespace app {
 
@@ -17,16 +25,60 @@ std::string DefaultContentFolder() {
     return TUBE_RUNNER_CONTENT_DIR;
 }
 
+namespace {
+
+std::string OneLine(std::string text) {
+    for (char& c : text)
+        if (c == '\n' || c == '\r') c = ' ';
+    while (!text.empty() && text.back() == ' ') text.pop_back();
+    return text;
+}
+
+// A whole number in [lowest, highest], said so when it is not.
+CLI::Validator WholeNumber(long long lowest, long long highest) {
+    return CLI::Validator(
+        [lowest, highest](std::string& text) -> std::string {
+            long long value = 0;
+            const char* end = text.data() + text.size();
+            auto [last, error] = std::from_chars(text.data(), end, value);
+            if (error != std::errc() || last != end || value < lowest || value > highest)
+                return "\"" + text + "\" is not a whole number from " + std::to_string(lowest) + " to " + std::to_string(highest);
+            return {};
+        },
+        "");
+}
+
+// A number of seconds in (0, highest].
+CLI::Validator Seconds(double lowest, double highest) {
+    return CLI::Validator(
+        [lowest, highest](std::string& text) -> std::string {
+            // strtod: the browser's library has no from_chars for doubles.
+            char* end = nullptr;
+            errno = 0;
+            const double value = text.empty() || std::isspace(static_cast<unsigned char>(text.front()))
+                                     ? std::nan("")
+                                     : std::strtod(text.c_str(), &end);
+            if (errno != 0 || end != text.c_str() + text.size() || !(value >= lowest && value <= highest))
+                return "\"" + text + "\" is not a number of seconds from " + fmt::format("{}", lowest) + " to " +
+                       fmt::format("{}", highest);
+            return {};
+        },
+        "");
+}
+
+}  // namespace
+
 std::optional<int> ParseCommandLine(int argc, char** argv, Options& options) {
     CLI::App cli{"Tube Runner: run along the inside of an endless tube, collect coins, dodge obstacles.",
                  "tube-runner"};
     cli.set_version_flag("--version", std::string("tube-runner ") + TUBE_RUNNER_VERSION);
     cli.add_flag("--headless", options.headless, "Run without a window or sound (fixed frame time, no input)");
-    auto* frames = cli.add_option("--frames", options.frames, "Stop after this many frames")->check(CLI::NonNegativeNumber);
+    auto* frames = cli.add_option("--frames", options.frames, "Stop after this many frames")->check(WholeNumber(0, std::numeric_limits<int>::max()))->type_name("N");
     auto* frameTime = cli.add_option("--frame-time", options.frameTime,
                                      "Seconds of game time per frame: always in headless runs (default 1/60); in a window, "
                                      "given, it replaces the clock (no pacing), so that a run is repeatable")
-                          ->check(CLI::Range(0.0001, 1.0));
+                          ->check(Seconds(0.0001, 1.0))
+                          ->type_name("S");
     cli.add_option("--width", options.width, "Window width in pixels (default: as the window was left, else 540)")
         ->check(CLI::Range(64, 16384));
     cli.add_option("--height", options.height, "Window height in pixels (default: as the window was left, else 960)")
@@ -53,12 +105,28 @@ std::optional<int> ParseCommandLine(int argc, char** argv, Options& options) {
         ->type_name("NAME");
     cli.add_option("--script", options.script,
                    "Play scripted input from FILE, one event a line: FRAME click NAME, FRAME tap X Y, FRAME drag DX, "
-                   "FRAME key NAME down|up; # starts a comment")
+                   "FRAME key NAME down|up, FRAME capture FILE; # starts a comment. A bad line stops the program "
+                   "(exit code 2) before the first frame")
         ->type_name("FILE");
+    cli.add_flag("--autoplay", options.autoplay,
+                 "The bot plays: it presses play, steers around the obstacles ahead through the coins that are safe, "
+                 "continues while a rewarded video is ready and continues are left, and restarts from the game-over screen");
+    cli.add_option("--log-file", options.logFile,
+                   "Also write the log to FILE (appended, one line an entry, each written through at once)")
+        ->type_name("FILE");
+    cli.add_option("--progress", options.progress,
+                   "Print a progress line (score, coins, lives, frames per second) every S seconds of game time")
+        ->check(Seconds(0.001, 86400.0))
+        ->type_name("S");
+    cli.footer("At the end the program prints a one-line JSON summary of the run on standard output. Exit codes: 0 a "
+               "normal end (also after SIGINT or SIGTERM), 1 a content error or no window, 2 bad options or a bad script.");
     try {
         cli.parse(argc, argv);
+    } catch (const CLI::Success& helpOrVersion) {
+        return cli.exit(helpOrVersion);
     } catch (const CLI::ParseError& error) {
-        return cli.exit(error);
+        std::fprintf(stderr, "tube-runner: %s (--help lists the options)\n", OneLine(error.what()).c_str());
+        return EXIT_BAD_USAGE;
     }
     options.frameTimeGiven = frameTime->count() > 0;
     if (fullscreen) options.fullscreen = true;

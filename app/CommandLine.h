@@ -22,15 +22,25 @@ struct Options {
     std::string screenshot;          // a PNG of the last frame of a --frames run, if given
     std::string script;              // a file of scripted input (app/InputScript.h), if given
     std::string scene;               // the scene of the build to start in, if not the first
+    bool autoplay = false;           // the bot plays (bot/AutoPlayer.h)
+    std::string logFile;             // the log also goes to this file, if given
+    double progress = 0.0;           // seconds of game time between progress lines; 0: none
 };
+
+// Exit codes: a normal end (also after SIGINT or SIGTERM), a content error or a window
+// that cannot be opened, bad options or a bad script.
+constexpr int EXIT_NORMAL = 0;
+constexpr int EXIT_CONTENT_ERROR = 1;
+constexpr int EXIT_BAD_USAGE = 2;
 
 // The installed content beside the program (<prefix>/share/tube-runner next to
 // <prefix>/bin/tube-runner) when there is one, else the content folder of the source tree
 // the program was built from. So the same program runs from its build and installed.
 std::string DefaultContentFolder();
 
-// Parses the command line. Returns an exit code when the program should stop at once
-// (after --help, --version or a bad option, whose message has been printed).
+// Parses the command line. Returns an exit code when the program should stop at once:
+// EXIT_NORMAL after --help or --version, EXIT_BAD_USAGE after a bad option, whose message
+// has been printed on one line of standard error.
 std::optional<int> ParseCommandLine(int argc, char** argv, Options& options);
 
 }  // namespace app

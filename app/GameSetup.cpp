@@ -27,16 +27,19 @@ GameModules InstallGameModules(engine::Engine& engine, bool silent) {
     return {ui, rendering};
 }
 
+std::optional<std::string> CheckStartScene(const std::string& scene) {
+    if (scene.empty()) return std::nullopt;
+    engine::FileSceneSource source(engine::Resources::ContentFolder());
+    if (source.BuildIndexOf(scene) >= 0) return std::nullopt;
+    std::string known;
+    for (int i = 0; i < source.SceneCountInBuild(); ++i) known += (i ? ", " : "") + source.NameAt(i);
+    return "there is no scene \"" + scene + "\" in the build (its scenes: " + known + ")";
+}
+
 std::optional<std::string> LoadFirstScene(const std::string& startScene) {
+    if (auto problem = CheckStartScene(startScene)) return problem;
     auto source = std::make_shared<engine::FileSceneSource>(engine::Resources::ContentFolder());
-    if (!startScene.empty()) {
-        if (source->BuildIndexOf(startScene) < 0) {
-            std::string known;
-            for (int i = 0; i < source->SceneCountInBuild(); ++i) known += (i ? ", " : "") + source->NameAt(i);
-            return "there is no scene \"" + startScene + "\" in the build (its scenes: " + known + ")";
-        }
-        if (source->BuildIndexOf(startScene) > 0) GameLoader::SetSceneToOpen(startScene);
-    }
+    if (!startScene.empty() && source->BuildIndexOf(startScene) > 0) GameLoader::SetSceneToOpen(startScene);
     engine::Scenes::SetSource(source);
     engine::Scenes::LoadNow(source->NameAt(0));
     return std::nullopt;

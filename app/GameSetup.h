@@ -21,6 +21,10 @@ struct GameModules {
 // and the test ad network with content/ads.json (a ContentError when that file is bad).
 GameModules InstallGameModules(engine::Engine& engine, bool silent);
 
+// What is wrong with starting in `scene` (a scene of the content folder's build list), for
+// the user, or nothing; an empty name is the first scene.
+std::optional<std::string> CheckStartScene(const std::string& scene);
+
 // Reads the content folder's build list and loads its first scene now. With `startScene`
 // (a scene of the build other than the first) the loader opens that one instead of
 // "Main". Returns what is wrong with `startScene`, for the user, or nothing.

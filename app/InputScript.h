@@ -4,6 +4,7 @@
 //
 //   # comments and blank lines are allowed
 //   12 click PlayButton      press and release on the centre of the active UI object so named
+//                            (the rest of the line is the name: "click Test Interstitial Close")
 //   30 tap 270 480           a touch that begins and ends at x 270, y 480 (pixels from the
 //                            bottom-left corner of the window, y up)
 //   60 drag -120             a finger dragged 120 pixels to the left over six frames,
@@ -12,6 +13,7 @@
 //   95 capture shots/run.png save the screen as drawn at the end of that frame as a PNG
 //
 // Frames count from 0, the first frame of the program. Lines need not be in frame order.
+// Numbers of pixels are finite decimals; a tap or drag may reach past the screen's edge.
 
 #include <filesystem>
 #include <stdexcept>
@@ -39,7 +41,8 @@ struct ScriptEvent {
     bool down = false;
 };
 
-// Reads a script file; throws ScriptError.
+// Reads a script file; throws ScriptError. The events come sorted by frame (lines of one
+// frame in their order in the file).
 std::vector<ScriptEvent> ReadInputScript(const std::filesystem::path& file);
 // The same from text, `name` standing for the file in messages.
 std::vector<ScriptEvent> ParseInputScript(const std::string& text, const std::string& name);
@@ -47,7 +50,11 @@ std::vector<ScriptEvent> ParseInputScript(const std::string& text, const std::st
 // The captures among the events.
 std::vector<ScriptEvent> CapturesOf(const std::vector<ScriptEvent>& events);
 
-// Queues the input events into a backend's scripted input; `screenSize` places drags.
-void QueueInputScript(const std::vector<ScriptEvent>& events, engine::Vector2Int screenSize, engine::ScriptedInput& input);
+// Before frame `frame` runs: queues the input events of that frame (sorted events, as read)
+// into a backend's scripted input, a tap's end and a drag's moves into the frames after
+// it. `screenSize` places drags. Events are queued frame by frame so that a script that
+// names a far frame holds nothing for the frames before it.
+void QueueScriptFrame(const std::vector<ScriptEvent>& events, int frame, engine::Vector2Int screenSize,
+                      engine::ScriptedInput& input);
 
 }  // namespace app

@@ -1,6 +1,7 @@
 // tube-runner: the game's entry point.
 
 #include <algorithm>
+#include <chrono>
 #include <cstdio>
 #include <exception>
 #include <filesystem>
@@ -12,9 +13,12 @@
 #include "app/CommandLine.h"
 #include "app/GameSetup.h"
 #include "app/InputScript.h"
+#include "app/RunSummary.h"
+#include "bot/AutoPlayer.h"
 #include "platform/app/Application.h"
 #include "platform/app/BuildSettings.h"
 #include "platform/app/DataFolder.h"
+#include "platform/app/StopSignals.h"
 #include "platform/core/Errors.h"
 #include "platform/core/Log.h"
 #include "platform/core/Random.h"
@@ -24,10 +28,22 @@
 #include "platform/loop/WindowPlacement.h"
 #include "platform/render/ScreenCapture.h"
 #include "platform/resources/Resources.h"
+#include "platform/scene/Scene.h"
+#include "platform/scene/SceneObject.h"
 #include "platform/storage/StoredSettings.h"
+#include "platform/time/Time.h"
 #include "platform/ui/FontAtlas.h"
+#ifdef __EMSCRIPTEN__
+#include "platform/app/WebServices.h"
+#endif
 
 namespace {
+
+// One line on standard error for what stops the program before it runs. The text may come
+// from a file or the command line, so it is shown as the log shows texts.
+void Complain(const std::string& message) {
+    std::fprintf(stderr, "tube-runner: %s\n", engine::Log::Printable(message).c_str());
+}
 
 // The content folder and the build settings in it. Returns what is wrong, for the user.
 std::optional<std::string> UseContent(const app::Options& options) {
@@ -89,35 +105,78 @@ std::unique_ptr<engine::Backend> MakeBackend(const app::Options& options) {
     return std::make_unique<engine::WindowBackend>(WindowSettings(options));
 }
 
-// The scripted input of --script goes to whichever backend runs the game.
-void QueueScript(const std::vector<app::ScriptEvent>& script, engine::Backend& backend) {
-    if (script.empty()) return;
-    if (auto* headless = dynamic_cast<engine::HeadlessBackend*>(&backend))
-        app::QueueInputScript(script, headless->ScreenSize(), headless->Script());
-    else if (auto* window = dynamic_cast<engine::WindowBackend*>(&backend))
-        app::QueueInputScript(script, window->ScreenSize(), window->Script());
+// The scripted input of whichever backend runs the game.
+engine::ScriptedInput& ScriptOf(engine::Backend& backend) {
+    if (auto* window = dynamic_cast<engine::WindowBackend*>(&backend)) return window->Script();
+    return dynamic_cast<engine::HeadlessBackend&>(backend).Script();
 }
 
-// Runs `frames` frames (-1: up to the last capture), saving each capture at the end of its
-// frame.
-void RunCapturing(engine::Engine& engine, int frames, std::vector<app::ScriptEvent> captures) {
+// The bot, on an object kept across scenes so that it plays on after a scene reload.
+void AddAutoPlayer(engine::Backend& backend) {
+    engine::SceneObject& object = engine::SceneObject::Create("AutoPlayer");
+    object.AddComponent<Bot::AutoPlayer>().UseInput(&ScriptOf(backend));
+    engine::Scenes::KeepAcrossScenes(object);
+}
+
+// A progress line every `interval` seconds of game time, with the frame rate since the last.
+class Progress {
+public:
+    explicit Progress(double interval)
+        : _interval(interval), _next(interval), _last(std::chrono::steady_clock::now()) {}
+
+    // False once standard output is closed (a pipe whose reader has gone): the run ends.
+    bool AfterFrame(int frames) {
+        if (_interval <= 0.0) return true;
+        const double now = engine::Time::UnscaledNow();
+        if (now < _next) return true;
+        _next = now + _interval;
+        const auto clock = std::chrono::steady_clock::now();
+        const double seconds = std::chrono::duration<double>(clock - _last).count();
+        const double fps = seconds > 0.0 ? (frames - _lastFrames) / seconds : 0.0;
+        _last = clock;
+        _lastFrames = frames;
+        std::printf("%s\n", app::ProgressLine(app::ReadRunSummary(frames), now, fps).c_str());
+        return std::fflush(stdout) == 0;
+    }
+
+private:
+    double _interval;
+    double _next;
+    std::chrono::steady_clock::time_point _last;
+    int _lastFrames = 0;
+};
+
+// Runs frames until the game quits, --frames have run or a stop signal came: each frame's
+// scripted input is queued before it, and its captures are taken as it is drawn. Returns
+// the frames run.
+int RunFrames(engine::Engine& engine, const app::Options& options, const std::vector<app::ScriptEvent>& script) {
+    std::vector<app::ScriptEvent> captures = app::CapturesOf(script);
+    if (!options.screenshot.empty() && options.frames > 0)
+        captures.push_back({options.frames - 1, app::ScriptEvent::Kind::Capture, options.screenshot});
     std::stable_sort(captures.begin(), captures.end(),
                      [](const app::ScriptEvent& a, const app::ScriptEvent& b) { return a.frame < b.frame; });
-    int done = 0;
-    for (const app::ScriptEvent& capture : captures) {
-        if (frames >= 0 && capture.frame >= frames) break;
-        engine.RunFrames(capture.frame - done);
-        done = capture.frame;
-        if (engine.QuitRequested()) return;
-        engine::ScreenCapture::CaptureScreenshot(capture.objectName);
+    auto capture = captures.begin();
+    engine::ScriptedInput& input = ScriptOf(engine.GetBackend());
+    Progress progress(options.progress);
+    int frames = 0;
+    while (!engine.QuitRequested() && !engine::StopSignals::Received() && (options.frames < 0 || frames < options.frames)) {
+        app::QueueScriptFrame(script, frames, engine.GetBackend().ScreenSize(), input);
+        for (; capture != captures.end() && capture->frame <= frames; ++capture)
+            if (capture->frame == frames) engine::ScreenCapture::CaptureScreenshot(capture->objectName);
+        engine.RunFrame();
+        ++frames;
+        if (!progress.AfterFrame(frames)) {
+            engine::Log::Info("Standard output is closed; the run ends after {0} frames", frames);
+            break;
+        }
     }
-    if (frames >= 0) engine.RunFrames(frames - done);
+    if (int signal = engine::StopSignals::Received()) engine::Log::Info("Stopped by signal {0} after {1} frames", signal, frames);
+    return frames;
 }
 
 int RunGame(const app::Options& options, const std::vector<app::ScriptEvent>& script,
             std::unique_ptr<engine::Backend> backend) {
     engine::Log::Info("Content from {0}", engine::Resources::ContentFolder().string());
-    QueueScript(script, *backend);
     // On the heap: in the browser the page's frames run the engine after main has returned.
     auto running = std::make_unique<engine::Engine>(std::move(backend));
     engine::Engine& engine = *running;
@@ -128,15 +187,18 @@ int RunGame(const app::Options& options, const std::vector<app::ScriptEvent>& sc
                           shown->Vsync() ? ", vsync" : "");
     }
     if (auto problem = app::LoadFirstScene(options.scene)) {
-        std::fprintf(stderr, "tube-runner: %s\n", problem->c_str());
-        return 2;
+        Complain(*problem);
+        return app::EXIT_BAD_USAGE;
     }
-    std::vector<app::ScriptEvent> captures = app::CapturesOf(script);
-    if (!options.screenshot.empty() && options.frames > 0)
-        captures.push_back({options.frames - 1, app::ScriptEvent::Kind::Capture, options.screenshot});
-    RunCapturing(engine, options.frames, captures);
-    if (options.frames < 0) return engine::Engine::RunToEnd(std::move(running));
-    return 0;
+#ifdef __EMSCRIPTEN__
+    // The page runs the game frame by frame for as long as it is open.
+    return engine::Engine::RunToEnd(std::move(running));
+#endif
+    if (options.autoplay) AddAutoPlayer(engine.GetBackend());
+    const int frames = RunFrames(engine, options, script);
+    std::printf("%s\n", app::SummaryJson(app::ReadRunSummary(frames)).c_str());
+    std::fflush(stdout);
+    return app::EXIT_NORMAL;
 }
 
 }  // namespace
@@ -151,29 +213,51 @@ int main(int argc, char** argv) {
         try {
             script = app::ReadInputScript(options.script);
         } catch (const app::ScriptError& error) {
-            std::fprintf(stderr, "tube-runner: %s\n", error.what());
-            return 2;
+            Complain(error.what());
+            return app::EXIT_BAD_USAGE;
         }
     }
+    if (!options.logFile.empty()) {
+        try {
+            engine::Log::SetFileOutput(options.logFile);
+        } catch (const std::runtime_error& error) {
+            Complain(error.what());
+            return app::EXIT_BAD_USAGE;
+        }
+    }
+    engine::StopSignals::Install();
 
     // ---- Start up
     if (auto problem = UseContent(options)) {
-        std::fprintf(stderr, "tube-runner: %s\n", problem->c_str());
-        return 1;
+        Complain(*problem);
+        return app::EXIT_CONTENT_ERROR;
+    }
+    try {
+        if (auto problem = app::CheckStartScene(options.scene)) {
+            Complain(*problem);
+            return app::EXIT_BAD_USAGE;
+        }
+    } catch (const engine::ContentError& error) {
+        Complain(error.what());
+        return app::EXIT_CONTENT_ERROR;
     }
     UseDataFolder(options);
     engine::FontAtlas::Prepare();  // rasterised while the window opens
+#ifdef __EMSCRIPTEN__
+    // A page has no process to end: quitting goes back to the menu.
+    engine::WebServices::SetMenuScene("Main");
+#endif
 
     // ---- Run
     std::unique_ptr<engine::Backend> backend;
     try {
         backend = MakeBackend(options);
     } catch (const engine::DisplayError& error) {
-        std::fprintf(stderr, "tube-runner: cannot open a window: %s\n", error.what());
+        Complain(std::string("cannot open a window: ") + error.what());
         engine::StoredSettings::Close();
-        return 1;
+        return app::EXIT_CONTENT_ERROR;
     }
-    int exitCode = 1;
+    int exitCode = app::EXIT_CONTENT_ERROR;
     try {
         exitCode = RunGame(options, script, std::move(backend));
     } catch (const engine::ContentError& error) {
@@ -184,5 +268,6 @@ int main(int argc, char** argv) {
 
     // ---- Shut down
     engine::StoredSettings::Close();
+    engine::Log::SetFileOutput({});
     return exitCode;
 }

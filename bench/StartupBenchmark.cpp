@@ -1,127 +1,99 @@
-// Start-up, side by side in one run: a bare SDL2 + OpenGL + Dear ImGui program
-// (bench/startup/MinimalWindowProgram.cpp) and the game's start (bench/startup/
-// GameStartProbe.cpp), in a window and headless, started in turn, each as a fresh
-// process. Without a display the window programs use SDL's offscreen driver; under
-// xvfb-run they use the X server. The sound device is whatever the machine has (none on a
-// server): finding that out is part of the game's start.
-//
-// Counters, medians over the iterations, in milliseconds from the moment the process was
-// started: `main` when its own code begins (dynamic linking before it), `first` the first
-// frame drawn, `menu` the first frame after which the menu's play button takes a click
-// (the bare program: its first frame), `exit` from the start of the ending to the
-// process's end; the ratios are the game's over the bare program's. The game's menu waits
-// for the loading screen's animations, 0.35 s in and 0.45 s out, by design.
-// `program_1_frame` is the real tube-runner started for one frame and ended
-// (--frames 1), beside the bare program's whole life (`bare_whole`).
+// From the start to the first menu frame that can take a click (the menu up and settled,
+// the loading screen gone), headless and in a window drawn on SDL's offscreen driver with
+// the real clock, as a player waits for it; and the peak resident memory of the program
+// itself (the real tube-runner as a process of its own) in autoplay runs of a minute of
+// game time headless and of half a minute in a window (on a fixed frame time, as fast as
+// it draws).
 
-#include <benchmark/benchmark.h>
 #include <fcntl.h>
 #include <spawn.h>
 #include <sys/wait.h>
-#include <unistd.h>
 
 #include <algorithm>
-#include <cstdio>
-#include <cstdlib>
-#include <filesystem>
-#include <map>
+#include <chrono>
+#include <fstream>
 #include <string>
+#include <thread>
 #include <vector>
 
-#include "bench/startup/StartMarks.h"
+#include "bench/GameBench.h"
+#include "platform/storage/StoredSettings.h"
+#include "tests/support/TempFolder.h"
 
 extern char** environ;
 
 namespace {
 
-struct Start {
-    bool ok = false;
-    long long started = 0, ended = 0;  // monotonic nanoseconds
-    std::map<std::string, long long> marks;
-    double Milliseconds(const std::string& from, const std::string& to) const {
-        auto at = [&](const std::string& name) { return name == "started" ? started : name == "ended" ? ended : marks.at(name); };
-        return static_cast<double>(at(to) - at(from)) / 1e6;
+void StartToMenu(benchmark::State& state, bool window) {
+    long frames = 0;
+    for (auto _ : state) {
+        const auto start = std::chrono::steady_clock::now();
+        auto engine = bench::OpenGame(state, window, true);
+        if (!engine) return;
+        for (frames = 0; frames < 3000 && !Bot::AutoPlayer::MenuTakesClicks(); ++frames) engine->RunFrame();
+        state.SetIterationTime(std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count());
+        if (!Bot::AutoPlayer::MenuTakesClicks()) return state.SkipWithError("the menu never came up");
     }
-    bool Has(const std::string& name) const { return marks.count(name) != 0; }
-};
+    state.counters["frames"] = static_cast<double>(frames);
+}
+void StartToMenuHeadless(benchmark::State& state) { StartToMenu(state, false); }
+void StartToMenuWindowed(benchmark::State& state) { StartToMenu(state, true); }
+BENCHMARK(StartToMenuHeadless)->Iterations(5)->UseManualTime()->Unit(benchmark::kMillisecond);
+BENCHMARK(StartToMenuWindowed)->Iterations(3)->UseManualTime()->Unit(benchmark::kMillisecond);
 
-// Starts a program with its standard output on a pipe (its error output is dropped),
-// reads the moments it reports until it ends, and waits for it.
-Start Run(const std::vector<std::string>& command) {
-    Start start;
-    int pipeEnds[2];
-    if (pipe(pipeEnds) != 0) return start;
+// VmHWM of a running process, in kilobytes (0 when it has gone).
+long HighWaterKilobytes(pid_t pid) {
+    std::ifstream status("/proc/" + std::to_string(pid) + "/status");
+    for (std::string line; std::getline(status, line);)
+        if (line.rfind("VmHWM:", 0) == 0) return std::stol(line.substr(6));
+    return 0;
+}
+
+// Runs the program with `arguments` on a fresh data folder; its peak resident memory in MB.
+double PeakResidentMegabytes(std::vector<std::string> arguments) {
+    testing_support::TempFolder data;
+    std::vector<std::string> words{TUBE_RUNNER_BINARY, "--autoplay", "--seed", "7", "--data-dir", data.Path().string()};
+    words.insert(words.end(), arguments.begin(), arguments.end());
+    std::vector<char*> argv;
+    for (std::string& word : words) argv.push_back(word.data());
+    argv.push_back(nullptr);
     posix_spawn_file_actions_t actions;
     posix_spawn_file_actions_init(&actions);
-    posix_spawn_file_actions_adddup2(&actions, pipeEnds[1], STDOUT_FILENO);
-    posix_spawn_file_actions_addopen(&actions, STDERR_FILENO, "/dev/null", O_WRONLY, 0);
-    posix_spawn_file_actions_addclose(&actions, pipeEnds[0]);
-    posix_spawn_file_actions_addclose(&actions, pipeEnds[1]);
-    std::vector<char*> arguments;
-    for (const std::string& argument : command) arguments.push_back(const_cast<char*>(argument.c_str()));
-    arguments.push_back(nullptr);
-    pid_t child = 0;
-    start.started = startup::MonotonicNanoseconds();
-    int failed = posix_spawn(&child, arguments[0], &actions, nullptr, arguments.data(), environ);
+    posix_spawn_file_actions_addopen(&actions, 1, "/dev/null", O_WRONLY, 0);
+    posix_spawn_file_actions_addopen(&actions, 2, "/dev/null", O_WRONLY, 0);
+    pid_t pid = -1;
+    const int error = posix_spawn(&pid, argv[0], &actions, nullptr, argv.data(), environ);
     posix_spawn_file_actions_destroy(&actions);
-    close(pipeEnds[1]);
-    if (failed != 0) {
-        close(pipeEnds[0]);
-        return start;
-    }
-    FILE* output = fdopen(pipeEnds[0], "r");
-    char name[64];
-    long long value = 0;
-    while (std::fscanf(output, "%63s %lld", name, &value) == 2) start.marks[name] = value;
-    std::fclose(output);
+    if (error != 0) return -1.0;
+    // The child's own high-water mark, read while it runs: the rusage of a child started
+    // from this big process counts this one's memory too (it is carried across exec).
+    long peak = 0;
     int status = 0;
-    waitpid(child, &status, 0);
-    start.ended = startup::MonotonicNanoseconds();
-    start.ok = WIFEXITED(status) && WEXITSTATUS(status) == 0;
-    return start;
+    while (waitpid(pid, &status, WNOHANG) == 0) {
+        peak = std::max(peak, HighWaterKilobytes(pid));
+        std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    }
+    if (!WIFEXITED(status) || WEXITSTATUS(status) != 0) return -1.0;
+    return static_cast<double>(peak) / 1024.0;
 }
 
-double Median(std::vector<double> values) {
-    if (values.empty()) return 0.0;
-    std::sort(values.begin(), values.end());
-    return values[values.size() / 2];
-}
-
-void StartupSideBySide(benchmark::State& state) {
-    if (!std::getenv("DISPLAY") && !std::getenv("WAYLAND_DISPLAY")) setenv("SDL_VIDEODRIVER", "offscreen", 0);
-    std::filesystem::path data = std::filesystem::temp_directory_path() / ("tube-runner-startup-" + std::to_string(getpid()));
-    std::filesystem::create_directories(data);
-    std::map<std::string, std::vector<double>> figures;
+void PeakMemory(benchmark::State& state, std::vector<std::string> arguments) {
+    double megabytes = 0.0;
     for (auto _ : state) {
-        Start bare = Run({MINIMAL_WINDOW_PROGRAM});
-        Start game = Run({GAME_START_PROBE, "window", data.string()});
-        Start headless = Run({GAME_START_PROBE, "headless", data.string()});
-        Start program = Run({TUBE_RUNNER_PROGRAM, "--frames", "1", "--data-dir", data.string()});
-        if (!bare.ok || !game.ok || !headless.ok || !program.ok || !game.Has("interactive")) {
-            state.SkipWithError("a program did not start and end cleanly");
-            break;
-        }
-        figures["bare_main"].push_back(bare.Milliseconds("started", "main"));
-        figures["bare_first"].push_back(bare.Milliseconds("started", "first-frame"));
-        figures["bare_exit"].push_back(bare.Milliseconds("exit", "ended"));
-        figures["bare_whole"].push_back(bare.Milliseconds("started", "ended"));
-        figures["game_main"].push_back(game.Milliseconds("started", "main"));
-        figures["game_first"].push_back(game.Milliseconds("started", "first-frame"));
-        figures["game_menu"].push_back(game.Milliseconds("started", "interactive"));
-        figures["game_exit"].push_back(game.Milliseconds("exit", "ended"));
-        figures["game_frames"].push_back(static_cast<double>(game.marks["frames"]));
-        figures["headless_first"].push_back(headless.Milliseconds("started", "first-frame"));
-        figures["headless_menu"].push_back(headless.Milliseconds("started", "interactive"));
-        figures["headless_exit"].push_back(headless.Milliseconds("exit", "ended"));
-        figures["program_1_frame"].push_back(program.Milliseconds("started", "ended"));
+        const auto start = std::chrono::steady_clock::now();
+        megabytes = PeakResidentMegabytes(arguments);
+        state.SetIterationTime(std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count());
     }
-    std::filesystem::remove_all(data);
-    for (const auto& [name, values] : figures) state.counters[name] = Median(values);
-    if (!figures.empty()) {
-        state.counters["first_ratio"] = Median(figures["game_first"]) / Median(figures["bare_first"]);
-        state.counters["menu_ratio"] = Median(figures["game_menu"]) / Median(figures["bare_first"]);
-    }
+    if (megabytes < 0.0) return state.SkipWithError("the program did not run to its end");
+    state.counters["peak_MB"] = megabytes;
 }
-BENCHMARK(StartupSideBySide)->Iterations(9)->Unit(benchmark::kMillisecond);
+void PeakMemoryHeadless(benchmark::State& state) { PeakMemory(state, {"--headless", "--frames", "3600"}); }
+void PeakMemoryWindowed(benchmark::State& state) {
+    setenv("SDL_VIDEODRIVER", "offscreen", 0);
+    setenv("SDL_AUDIODRIVER", "dummy", 1);
+    PeakMemory(state, {"--frames", "1800", "--frame-time", "0.0166667", "--width", "540", "--height", "960"});
+}
+BENCHMARK(PeakMemoryHeadless)->Iterations(1)->UseManualTime()->Unit(benchmark::kMillisecond);
+BENCHMARK(PeakMemoryWindowed)->Iterations(1)->UseManualTime()->Unit(benchmark::kMillisecond);
 
 }  // namespace

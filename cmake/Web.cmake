@@ -25,14 +25,23 @@ file(WRITE "${CMAKE_CURRENT_BINARY_DIR}/web-library-functions.rsp"
 set_target_properties(tube-runner PROPERTIES SUFFIX ".js")
 file(GLOB_RECURSE web_content CONFIGURE_DEPENDS "${CMAKE_SOURCE_DIR}/content/*")
 list(FILTER web_content EXCLUDE REGEX "/content/generators/")
-set(web_font /usr/share/fonts/truetype/dejavu/DejaVuSans.ttf)
+# The UI's two faces (platform/ui/FontAtlas.h), from fonts-dejavu-core.
+set(web_fonts /usr/share/fonts/truetype/dejavu/DejaVuSans.ttf /usr/share/fonts/truetype/dejavu/DejaVuSans-Bold.ttf)
+set(web_font_options)
+foreach(font ${web_fonts})
+  get_filename_component(font_name "${font}" NAME)
+  list(APPEND web_font_options "SHELL:--preload-file ${font}@/content/fonts/${font_name}")
+endforeach()
+# What the page asks the game (app/web/PageHooks.cpp).
+target_sources(tube-runner PRIVATE "${CMAKE_SOURCE_DIR}/app/web/PageHooks.cpp")
+target_link_libraries(tube-runner PRIVATE nlohmann_json::nlohmann_json)
 target_link_options(tube-runner PRIVATE ${web_link_options} -O2
   -sENVIRONMENT=web -sEXPORTED_RUNTIME_METHODS=FS,ccall,UTF8ToString
   "SHELL:--preload-file ${CMAKE_SOURCE_DIR}/content@/content"
   "SHELL:--exclude-file ${CMAKE_SOURCE_DIR}/content/generators"
-  "SHELL:--preload-file ${web_font}@/content/fonts/DejaVuSans.ttf"
+  ${web_font_options}
   "SHELL:--pre-js ${CMAKE_SOURCE_DIR}/platform/storage/WebStorage.js")
-set_property(TARGET tube-runner APPEND PROPERTY LINK_DEPENDS ${web_content} ${web_font}
+set_property(TARGET tube-runner APPEND PROPERTY LINK_DEPENDS ${web_content} ${web_fonts}
   "${CMAKE_SOURCE_DIR}/platform/storage/WebStorage.js")
 
 # ---- Engine tests under node

@@ -9,6 +9,9 @@ class RotateAnimator : public engine::Behaviour {
 public:
     static void DescribeFields(engine::FieldList<RotateAnimator>& f) { f.Add("_speed", &RotateAnimator::_speed); }
 
+    // Degrees per second about its own z axis (positive: turning +x toward +y).
+    float Speed() const { return _speed; }
+
 protected:
     void OnUpdate() override;
 

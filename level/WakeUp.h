@@ -17,6 +17,8 @@ public:
     }
 
     State CurrentState() const { return _currentState; }
+    // How near the player comes before the obstacle grows in, in world units.
+    float WakeUpDistance() const { return _wakeUpDistance; }
 
 protected:
     void OnCreate() override;

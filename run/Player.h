@@ -83,6 +83,8 @@ public:
     float CurrentSweep() const { return _currentSweep; }
     float TargetSweep() const { return _targetSweep; }
     float MaxSweep() const { return _maxSweep; }
+    // Degrees a second about the tube axis at a full sweep.
+    float MaxRotateSpeed() const { return _maxRotateSpeed; }
 
 protected:
     void OnCreate() override;

@@ -44,6 +44,7 @@ void SkinSelectionPanel::OnCreate() {
 void SkinSelectionPanel::BuildTiles() {
     for (const ISkin* skin : Skins()) {
         SkinTileUI& tile = engine::Clone(*_skinTileUITemplate, _content.Get());
+        tile.Owner().SetName("Skin " + skin->Id());  // so that scripted input can press it by name
         tile.Owner().SetActive(true);  // the template is usually kept inactive
         tile.SetMViewModel({skin, ResourceManager::IsSkinLocked(skin->Id())});
         _tileClicks.push_back(tile.Clicked.Subscribe([this](SkinTileUI& clicked) { SkinTileOnClicked(clicked); }));

@@ -2,8 +2,8 @@
 // What the application services do in the browser build, where a page has no desktop
 // opener, no process to end and no Android vibrator:
 //   - an address opens in a new tab; a store address (market:) opens the store's web page;
-//   - quitting returns to the menu: the menu scene is loaded (until SetMenuScene names it,
-//     the first scene of the build list, which leads there);
+//   - quitting returns to the menu: the scene that SetMenuScene names is loaded (the program
+//     names the game's main scene; the first scene of the build list until it does);
 //   - the Android vibrator's calls become the browser's vibration (navigator.vibrate),
 //     where the browser has one; elsewhere they do nothing.
 

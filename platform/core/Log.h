@@ -3,15 +3,17 @@
 //
 //   Log::Info("Current Width:{0}", width);
 //
-// Messages go to standard error and into a bounded in-memory record that tests read.
-// Texts in them may come from files and the network, so the log shows them safely: a text
-// argument longer than ValueLimit bytes is cut (saying how long it was), and control
-// characters (the terminal's escape sequences among them) and bytes that are not UTF-8 are
-// written as escapes ("\n", "\x1b"), so that one message is one line.
+// Messages go to standard error, into a bounded in-memory record that tests read, and,
+// when one is set, into a log file. Texts in them may come from files and the network, so
+// the log shows them safely: a text argument longer than ValueLimit bytes is cut (saying
+// how long it was), and control characters (the terminal's escape sequences among them)
+// and bytes that are not UTF-8 are written as escapes ("\n", "\x1b"), so that one message
+// is one line.
 
 #include <fmt/format.h>
 
 #include <cstddef>
+#include <filesystem>
 #include <string>
 #include <string_view>
 #include <type_traits>
@@ -71,6 +73,17 @@ public:
 
     // Echo to standard error (on by default; tests may keep the console quiet).
     static void SetConsoleOutput(bool enabled);
+    // `text` as the log shows it: control characters and bytes that are not UTF-8 as
+    // escapes. For messages that go to the terminal another way (the program's one-line
+    // complaints before it runs).
+    static std::string Printable(std::string_view text);
+
+    // Also writes every message to `file`: appended, one line an entry (with its time and
+    // level; a line break inside a message is written as \n), each entry written through
+    // at once, so that a program that is killed or crashes has lost none. An empty path
+    // stops writing to the file. Throws std::runtime_error naming the file when it cannot
+    // be opened.
+    static void SetFileOutput(const std::filesystem::path& file);
 
 private:
     template <class... T>

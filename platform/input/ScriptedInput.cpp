@@ -5,7 +5,12 @@
 namespace engine {
 
 ScriptedInput& ScriptedInput::Add(InputEvent event) {
-    while (_frames.size() <= _cursor) _frames.emplace_back();
+    // A frame's list reuses the storage of one already played, so that input given frame
+    // after frame (the bot's) does not allocate each frame.
+    while (_frames.size() <= _cursor) {
+        _frames.emplace_back(std::move(_spare));
+        _spare.clear();
+    }
     _frames[_cursor].push_back(event);
     return *this;
 }
@@ -93,7 +98,8 @@ void ScriptedInput::Clear() {
 
 void ScriptedInput::ApplyFrame(InputState& input, std::optional<bool>& pause, bool& quit) {
     if (_frames.empty()) return;
-    for (const InputEvent& event : TakeFrame()) {
+    std::vector<InputEvent> events = TakeFrame();
+    for (const InputEvent& event : events) {
         switch (event.kind) {
             case InputEvent::Kind::MouseMove: input.MouseMoved(event.position); break;
             case InputEvent::Kind::MouseButton: input.MouseButtonChanged(event.code, event.down); break;
@@ -114,6 +120,8 @@ void ScriptedInput::ApplyFrame(InputState& input, std::optional<bool>& pause, bo
             case InputEvent::Kind::Quit: quit = true; break;
         }
     }
+    events.clear();
+    if (events.capacity() > _spare.capacity()) _spare = std::move(events);
 }
 
 }  // namespace engine

@@ -69,6 +69,7 @@ public:
 private:
     ScriptedInput& Add(InputEvent event);
     std::deque<std::vector<InputEvent>> _frames;
+    std::vector<InputEvent> _spare;  // a played frame's list, emptied, for the next frame
     std::size_t _cursor = 0;
 };
 

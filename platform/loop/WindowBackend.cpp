@@ -183,6 +183,15 @@ void WindowBackend::Present() {
 #ifdef __EMSCRIPTEN__
     return;  // a page never waits: the browser calls the next frame when it is due
 #endif
+    // SDL's offscreen driver swaps nothing, so nothing waits for a frame to be drawn: a run
+    // without pacing (a fixed frame time) would queue frames in the software driver without
+    // end, a megabyte and more each. Waiting for each frame there keeps one in flight, as a
+    // swap does.
+    if (Offscreen()) {
+        using Finish = void (*)();
+        static const auto finish = reinterpret_cast<Finish>(SDL_GL_GetProcAddress("glFinish"));
+        if (finish) finish();
+    }
     int target = Application::TargetFrameRate();
     if (target <= 0 || _fixedFrameTime > 0.0 || _frameStart == 0) {
         _nextDeadline = 0;

@@ -4,9 +4,14 @@
 #include <emscripten/fetch.h>
 
 #include <cstring>
+#include <filesystem>
 #include <fstream>
 #include <iterator>
 #include <memory>
+#include <optional>
+
+#include "platform/app/Url.h"
+#include "platform/resources/Resources.h"
 
 namespace engine {
 namespace {
@@ -70,9 +75,11 @@ void Progressed(emscripten_fetch_t* fetch) {
 
 void ReadFile(const std::string& url, std::size_t limit, const std::function<void(WebDownloadResult)>& done) {
     WebDownloadResult result;
-    std::ifstream in(url.substr(std::strlen("file://")), std::ios::binary);
+    std::optional<std::filesystem::path> path = url::PathOfFileUrl(url);
+    std::ifstream in;
+    if (path) in.open(*path, std::ios::binary);
     if (!in) {
-        result.error = "Couldn't open file " + url.substr(std::strlen("file://"));
+        result.error = "Couldn't open file " + (path ? path->string() : url);
     } else {
         std::string body(std::istreambuf_iterator<char>(in), {});
         if (body.size() > limit) result.error = TooLarge(limit);
@@ -81,12 +88,23 @@ void ReadFile(const std::string& url, std::size_t limit, const std::function<voi
     done(std::move(result));
 }
 
+// A file of the content folder is fetched from beside the page instead (its path relative
+// to the page's address), where scripts/build-web puts it; empty for any other address.
+std::string PageAddressOf(const std::string& url) {
+    const std::string content = url::FileUrl(Resources::ContentFolder()) + "/";
+    return url.rfind(content, 0) == 0 ? url.substr(content.size()) : std::string();
+}
+
 }  // namespace
 
 void StartWebDownload(const std::string& url, long timeoutMs, std::size_t limit, std::function<void(WebDownloadResult)> done) {
-    if (url.rfind("file://", 0) == 0) return ReadFile(url, limit, done);
-    if (url.rfind("http://", 0) != 0 && url.rfind("https://", 0) != 0)
-        return done({false, {}, "Protocol \"" + url.substr(0, url.find(':')) + "\" not supported"});
+    std::string address = PageAddressOf(url);
+    if (address.empty()) {
+        if (url.rfind("file://", 0) == 0) return ReadFile(url, limit, done);
+        if (url.rfind("http://", 0) != 0 && url.rfind("https://", 0) != 0)
+            return done({false, {}, "Protocol \"" + url.substr(0, url.find(':')) + "\" not supported"});
+        address = url;
+    }
     emscripten_fetch_attr_t attributes;
     emscripten_fetch_attr_init(&attributes);
     std::strcpy(attributes.requestMethod, "GET");
@@ -96,7 +114,7 @@ void StartWebDownload(const std::string& url, long timeoutMs, std::size_t limit,
     attributes.onerror = Failed;
     attributes.onprogress = Progressed;
     attributes.userData = new Pending{std::move(done), limit, timeoutMs, emscripten_get_now()};
-    emscripten_fetch(&attributes, url.c_str());
+    emscripten_fetch(&attributes, address.c_str());
 }
 
 }  // namespace engine

@@ -1,18 +1,30 @@
 // The browser build in headless Chromium, driven by puppeteer-core: the page of build-web/
-// is served on 127.0.0.1 and opened in a phone-sized window. It must load without a console
-// error, draw real pixels (read back from a screenshot), and keep stored settings across a
-// reload of the page.
+// is served on 127.0.0.1 and opened as a phone held upright, and the game is played as a
+// person plays it, with taps, drags, the mouse and the keys:
+//   - the page loads without a console error and the menu comes up;
+//   - the menu is drawn: a screenshot shows the play button's green where the scene's layout
+//     puts it and the test ad banner's dark strip at the bottom;
+//   - the sound waits for the first tap and runs after it;
+//   - the daily gift is collected; a tap on play starts a run; a finger, the mouse and the
+//     arrow keys steer the ball; drags go on until the score text changes; the run ends;
+//   - after a reload of the page the menu shows the same coins and best score;
+//   - the store page opens in a new tab; the quit pop-up's QUIT brings the menu back;
+//   - the canvas and the game's layout follow a taller phone and a landscape window.
 //
 //   node tests/web/browser-test.mjs PAGE_FOLDER NPM_FOLDER [CHROMIUM]
 //
 // NPM_FOLDER holds node_modules/puppeteer-core (scripts/build-web --tests installs it).
-// Prints one line per check and "N passed, N failed"; exits 1 on any failure.
+// Prints one line per check, the page's start times and download size, and
+// "N passed, N failed"; exits 1 on any failure.
+//
+// The page is asked what the game shows through window.tubeRunner (app/web/index.html) with
+// plain DevTools evaluations: puppeteer's own evaluate counts as a user gesture, which would
+// let the sound start before any tap.
 
-import { createRequire } from 'node:module';
 import fs from 'node:fs';
-import os from 'node:os';
-import path from 'node:path';
 
+import { launchChromium } from './chromium.mjs';
+import { downloadSize } from './measure.mjs';
 import { decodePng } from './png.mjs';
 import { servePage } from '../../app/web/serve.mjs';
 
@@ -21,116 +33,400 @@ if (!pageFolder || !npmFolder) {
   console.error('usage: browser-test.mjs PAGE_FOLDER NPM_FOLDER [CHROMIUM]');
   process.exit(2);
 }
-const puppeteer = createRequire(path.resolve(npmFolder, 'package.json'))('puppeteer-core');
+const mainScene = JSON.parse(fs.readFileSync(new URL('../../content/scenes/Main.json', import.meta.url)));
 
-// A phone held upright.
-const viewport = { width: 360, height: 640, deviceScaleFactor: 1, isMobile: true, hasTouch: true };
+// A phone held upright, a taller one with a denser screen, and a desktop's landscape window.
+const phone = { width: 360, height: 640, deviceScaleFactor: 1, isMobile: true, hasTouch: true };
+const tallPhone = { ...phone, width: 412, height: 915, deviceScaleFactor: 2 };
+const landscape = { ...phone, width: 1024, height: 640 };
 const startTimeoutMs = 60000;
+const pageBackground = [17, 17, 17];
+const bannerColour = [0.12 * 255, 0.12 * 255, 0.18 * 255];  // the test ad network's banner
+
+// ---- Checks
 
 const results = [];
 function check(name, ok, detail = '') {
-  results.push(ok);
+  results.push(Boolean(ok));
   console.log(`${ok ? 'ok' : 'FAILED'}: ${name}${detail ? ' (' + detail + ')' : ''}`);
+  return Boolean(ok);
 }
 
-function chromiumArguments() {
-  const args = [
-    '--use-angle=swiftshader', '--enable-unsafe-swiftshader',
-    // No traffic of the browser's own: only the page's requests to 127.0.0.1.
-    '--disable-background-networking', '--disable-component-update', '--disable-sync',
-    '--no-first-run', '--disable-quic', '--disable-default-apps', '--no-default-browser-check',
-    '--autoplay-policy=user-gesture-required',
-  ];
-  if (process.getuid && process.getuid() === 0) args.push('--no-sandbox');  // Chromium's sandbox refuses root
-  return args;
-}
+const sleep = (ms) => new Promise((resolve) => setTimeout(resolve, ms));
 
-// Console errors, uncaught exceptions and failed requests of a page, for the checks.
+// Console errors, uncaught exceptions and failed requests of a page, for the last check;
+// the page's log lines and requests, for the others.
 function watch(page) {
-  const problems = [];
+  const seen = { problems: [], log: [], requests: [] };
   page.on('console', (message) => {
-    if (message.type() === 'error') problems.push('console error: ' + message.text());
+    seen.log.push(message.text());
+    if (message.type() === 'error') seen.problems.push('console error: ' + message.text());
   });
-  page.on('pageerror', (error) => problems.push('uncaught: ' + error.message));
-  page.on('requestfailed', (request) => problems.push('request failed: ' + request.url()));
+  page.on('pageerror', (error) => seen.problems.push('uncaught: ' + error.message));
+  page.on('requestfailed', (request) => seen.problems.push('request failed: ' + request.url()));
   page.on('response', (response) => {
-    if (response.status() >= 400) problems.push(`HTTP ${response.status()}: ${response.url()}`);
+    seen.requests.push({ url: response.url(), status: response.status() });
+    if (response.status() >= 400) seen.problems.push(`HTTP ${response.status()}: ${response.url()}`);
   });
-  return problems;
+  return seen;
 }
 
-async function waitForFirstFrame(page) {
-  await page.waitForFunction(() => window.tubeRunner && window.tubeRunner.state !== 'loading', { timeout: startTimeoutMs });
-  return page.evaluate(() => ({ ...window.tubeRunner }));
+// ---- Asking the page
+
+// Evaluates `expression` in the page (awaiting a promise) and returns its value; no gesture.
+async function ask(session, expression) {
+  const reply = await session.send('Runtime.evaluate', { expression, returnByValue: true, awaitPromise: true, userGesture: false });
+  if (reply.exceptionDetails) throw new Error(`${expression}: ${reply.exceptionDetails.exception?.description || reply.exceptionDetails.text}`);
+  return reply.result.value;
 }
 
-// The canvas's box in the screenshot and what its pixels are: the engine's clear colour
-// fills it opaquely (a canvas that was never drawn shows the page's own background).
-async function readCanvasPixels(page) {
-  const box = await page.$eval('#canvas', (canvas) => {
-    const r = canvas.getBoundingClientRect();
-    return { x: Math.round(r.left), y: Math.round(r.top), width: Math.round(r.width), height: Math.round(r.height),
-             bufferWidth: canvas.width, bufferHeight: canvas.height };
-  });
-  const image = decodePng(await page.screenshot({ type: 'png' }));
-  const pixel = (x, y) => Array.from(image.data.subarray((y * image.width + x) * 4, (y * image.width + x) * 4 + 3));
-  const colours = new Map();
-  for (let y = box.y; y < box.y + box.height; y += 4)
-    for (let x = box.x; x < box.x + box.width; x += 4) {
-      const key = pixel(x, y).join(',');
-      colours.set(key, (colours.get(key) || 0) + 1);
+// Polls `test` (an async function) until it returns something truthy; throws after `ms`.
+async function until(what, test, ms = 10000) {
+  const deadline = Date.now() + ms;
+  for (;;) {
+    const value = await test();
+    if (value) return value;
+    if (Date.now() > deadline) throw new Error(`timed out after ${ms} ms waiting for ${what}`);
+    await sleep(50);
+  }
+}
+
+// ---- Where things are
+
+// The canvas on the page (CSS pixels) and its drawing buffer (device pixels, the game's screen).
+function canvasBox(session) {
+  return ask(session, `(() => {
+    const canvas = document.getElementById('canvas'), r = canvas.getBoundingClientRect();
+    return { x: r.left, y: r.top, width: r.width, height: r.height, bufferWidth: canvas.width, bufferHeight: canvas.height };
+  })()`);
+}
+
+// A point of the game's screen (pixels, origin bottom-left, y up) on the page (CSS pixels).
+function onPage(box, x, y) {
+  return { x: box.x + (x * box.width) / box.bufferWidth, y: box.y + box.height - (y * box.height) / box.bufferHeight };
+}
+
+// The screen rectangle (pixels, origin bottom-left) that the scene's layout gives the first
+// object called `name` on a screen of `width` x `height`: the canvas scaler's scale, then
+// each rect transform's anchors, pivot, size and position down to the object.
+function placeInScene(scene, name, width, height) {
+  function chainTo(objects, chain) {
+    for (const object of objects) {
+      const here = [...chain, object];
+      if (object.name === name) return here;
+      const found = chainTo(object.children || [], here);
+      if (found) return found;
     }
-  const outside = box.x > 0 ? pixel(0, 0) : null;
-  return { box, colours, outside, image };
+    return null;
+  }
+  const chain = chainTo(scene.objects, []);
+  if (!chain) throw new Error(`the scene has no ${name}`);
+  const component = (object, type) => (object.components || []).find((c) => c.type === type);
+  const scaler = component(chain[0], 'CanvasScaler');
+  const reference = scaler.referenceResolution;
+  const ratio = [width / reference[0], height / reference[1]];
+  const scale = scaler.uiScaleMode === 0 ? scaler.scaleFactor ?? 1
+    : scaler.screenMatchMode === 1 ? Math.min(...ratio)
+    : scaler.screenMatchMode === 2 ? Math.max(...ratio)
+    : 2 ** (Math.log2(ratio[0]) * (1 - scaler.matchWidthOrHeight) + Math.log2(ratio[1]) * scaler.matchWidthOrHeight);
+  let rect = { x: 0, y: 0, width: width / scale, height: height / scale };
+  for (const object of chain.slice(1)) {
+    const t = component(object, 'RectTransform');
+    const [minX, minY] = t.anchorMin ?? [0.5, 0.5], [maxX, maxY] = t.anchorMax ?? [0.5, 0.5];
+    const [pivotX, pivotY] = t.pivot ?? [0.5, 0.5], [sizeX, sizeY] = t.sizeDelta ?? [100, 100];
+    const [posX, posY] = t.anchoredPosition ?? [0, 0];
+    const w = (maxX - minX) * rect.width + sizeX, h = (maxY - minY) * rect.height + sizeY;
+    const px = rect.x + (minX + (maxX - minX) * pivotX) * rect.width + posX;
+    const py = rect.y + (minY + (maxY - minY) * pivotY) * rect.height + posY;
+    rect = { x: px - pivotX * w, y: py - pivotY * h, width: w, height: h };
+  }
+  return { x: rect.x * scale, y: rect.y * scale, width: rect.width * scale, height: rect.height * scale };
 }
+
+// ---- Pixels
+
+async function screenshot(page, viewport) {
+  const image = decodePng(await page.screenshot({ type: 'png' }));
+  const scale = image.width / viewport.width;
+  // The colour at a page point (CSS pixels).
+  image.at = (x, y) => {
+    const px = Math.min(image.width - 1, Math.max(0, Math.round(x * scale)));
+    const py = Math.min(image.height - 1, Math.max(0, Math.round(y * scale)));
+    const i = (py * image.width + px) * 4;
+    return [image.data[i], image.data[i + 1], image.data[i + 2]];
+  };
+  return image;
+}
+
+const isGreen = ([r, g, b]) => g > 120 && g > r + 50 && g > b + 40;
+const near = (colour, wanted, tolerance) => colour.every((c, i) => Math.abs(c - wanted[i]) <= tolerance);
+
+// Samples a grid over the middle of a screen rectangle (fractions `from`..`to` of its size).
+function sampleRect(image, box, rect, from = 0.1, to = 0.9, steps = 12) {
+  const colours = [];
+  for (let i = 0; i <= steps; ++i)
+    for (let j = 0; j <= steps; ++j) {
+      const fx = from + ((to - from) * i) / steps, fy = from + ((to - from) * j) / steps;
+      const point = onPage(box, rect.x + rect.width * fx, rect.y + rect.height * fy);
+      colours.push(image.at(point.x, point.y));
+    }
+  return colours;
+}
+
+// The play button is drawn where the scene's layout puts it: mostly green inside (its caption
+// and icon are white), and not green just beside it.
+async function checkPlayButton(page, session, viewport, label) {
+  const box = await canvasBox(session);
+  const place = placeInScene(mainScene, 'PlayButton', box.bufferWidth, box.bufferHeight);
+  const reported = (await ask(session, `tubeRunner.inspect('PlayButton')`)).rect;
+  check(`${label}: the game lays the play button out where the scene puts it`,
+        ['x', 'y', 'width', 'height'].every((k) => Math.abs(reported[k] - place[k]) < 1.5),
+        `scene ${fmtRect(place)}, game ${fmtRect(reported)}`);
+  const image = await screenshot(page, viewport);
+  const inside = sampleRect(image, box, place);
+  const green = inside.filter(isGreen).length / inside.length;
+  const besides = [-0.12, 1.12].map((fx) => {
+    const point = onPage(box, place.x + place.width * fx, place.y + place.height / 2);
+    return image.at(point.x, point.y);
+  });
+  check(`${label}: the play button's green is drawn there`, green > 0.5 && !besides.some(isGreen),
+        `${Math.round(green * 100)}% green inside, beside it ${besides.map((c) => c.join(',')).join(' | ')}`);
+  return { box, place, image };
+}
+
+const fmtRect = (r) => `${r.x.toFixed(1)},${r.y.toFixed(1)} ${r.width.toFixed(1)}x${r.height.toFixed(1)}`;
+
+// ---- Playing
+
+async function tapAt(page, point) {
+  await page.touchscreen.tap(point.x, point.y);
+}
+
+// Taps the centre of the game's object of that name (it must be on screen).
+async function tap(page, session, name) {
+  const object = await until(`${name} on screen`, () => ask(session, `tubeRunner.inspect(${JSON.stringify(name)})`).then((o) => o && o.shown && o));
+  const box = await canvasBox(session);
+  await tapAt(page, onPage(box, object.rect.x + object.rect.width / 2, object.rect.y + object.rect.height / 2));
+}
+
+async function fingerDrag(page, from, dx, steps = 10) {
+  await page.touchscreen.touchStart(from.x, from.y);
+  for (let i = 1; i <= steps; ++i) {
+    await page.touchscreen.touchMove(from.x + (dx * i) / steps, from.y);
+    await sleep(16);
+  }
+  await page.touchscreen.touchEnd();
+}
+
+async function mouseDrag(page, from, dx, steps = 10) {
+  await page.mouse.move(from.x, from.y);
+  await page.mouse.down();
+  for (let i = 1; i <= steps; ++i) {
+    await page.mouse.move(from.x + (dx * i) / steps, from.y);
+    await sleep(16);
+  }
+  await page.mouse.up();
+}
+
+async function holdKey(page, key, ms) {
+  await page.keyboard.down(key);
+  await sleep(ms);
+  await page.keyboard.up(key);
+}
+
+// How far an input turned the ball about the tube's axis, in degrees (+: the way a drag to
+// the right turns it).
+async function turnOf(session, input) {
+  const angle = async () => (await ask(session, 'tubeRunner.game()')).run.ballAngle;
+  const before = await angle();
+  await input();
+  await sleep(300);
+  const turned = (await angle()) - before;
+  return ((turned + 540) % 360) - 180;
+}
+
+const run = (session) => ask(session, 'tubeRunner.game()').then((game) => game.run);
+
+// ---- The test
 
 const server = await servePage(pageFolder);
-const userDataDir = fs.mkdtempSync(path.join(os.tmpdir(), 'tube-runner-chromium-'));
-const browser = await puppeteer.launch({
-  executablePath: chromium, headless: true, userDataDir, args: chromiumArguments(), defaultViewport: viewport,
-});
+const chromiumRun = await launchChromium(npmFolder, chromium, phone);
+const { browser } = chromiumRun;
 try {
   const page = await browser.newPage();
-  const problems = watch(page);
+  const seen = watch(page);
+  const session = await page.createCDPSession();
+  // New tabs are recorded instead of opened: the test reaches no address but its own.
+  await page.evaluateOnNewDocument(() => {
+    window.openedTabs = [];
+    window.open = (url, target, features) => { window.openedTabs.push({ url, target, features }); return null; };
+  });
+  const game = () => ask(session, 'tubeRunner.game()');
+  const inspect = (name) => ask(session, `tubeRunner.inspect(${JSON.stringify(name)})`);
+  const menuReady = (what) => until(what, () => ask(session, 'tubeRunner.menuReadyMs !== null && tubeRunner.game().menuReady'), startTimeoutMs);
 
-  // ---- The first load
+  // ---- The first load: the menu
   await page.goto(server.url, { waitUntil: 'load' });
-  const first = await waitForFirstFrame(page);
-  check('the game starts and draws its first frame', first.state === 'running', `state ${first.state}`);
-  console.log(`first frame ${first.firstFrameMs} ms after the page began to load`);
-  await new Promise((resolve) => setTimeout(resolve, 500));  // a few more frames
+  await menuReady('the menu');
+  const times = await ask(session, '({ ...tubeRunner })');
+  check('the game starts and shows its menu', times.state === 'running' && times.firstMenuFrameMs > 0, `state ${times.state}`);
+  console.log(`first frame ${times.firstFrameMs} ms, first menu frame ${times.firstMenuFrameMs} ms, menu without the loading ` +
+              `screen ${times.menuReadyMs} ms after the page began to load`);
+  const size = downloadSize(pageFolder);
+  console.log(`the page downloads ${(size.gzipped / 1e6).toFixed(2)} MB gzipped (${(size.files / 1e6).toFixed(2)} MB as files)`);
 
-  const { box, colours, outside } = await readCanvasPixels(page);
-  check('the canvas is a portrait column that fills the page\'s height',
-        box.height === viewport.height && box.width <= viewport.width && box.width > 0 && box.bufferHeight > 0,
-        `${box.width} x ${box.height} CSS pixels, ${box.bufferWidth} x ${box.bufferHeight} drawn`);
-  const pageBackground = '17,17,17';
-  const drawn = [...colours.keys()].filter((colour) => colour !== pageBackground);
-  check('the canvas shows pixels the game drew (not the page\'s empty background)', drawn.length > 0,
-        `${colours.size} colour(s) in the canvas: ${[...colours.keys()].slice(0, 4).join(' | ')}`);
-  if (outside) check('the page around the column keeps its background', outside.join(',') === pageBackground, outside.join(','));
+  const box = await canvasBox(session);
+  check('the canvas fills the page held upright, drawn at its size',
+        box.x === 0 && box.y === 0 && box.width === phone.width && box.height === phone.height &&
+        box.bufferWidth === phone.width && box.bufferHeight === phone.height,
+        `${box.width} x ${box.height} CSS pixels at ${box.x},${box.y}, ${box.bufferWidth} x ${box.bufferHeight} drawn`);
+  const banner = await until('the test ad banner', () => inspect('Test Ad Banner').then((o) => o && o.shown && o));
+  const { image } = await checkPlayButton(page, session, phone, 'the menu');
+  const colours = new Set(sampleRect(image, box, { x: 0, y: 0, width: box.bufferWidth, height: box.bufferHeight }, 0, 1, 40).map((c) => c.join(',')));
+  check('the menu is a real picture, not a blank canvas', colours.size > 50, `${colours.size} colours in a 41 x 41 grid`);
+  const strip = [0.04, 0.5, 0.96].map((fx) => {
+    const point = onPage(box, banner.rect.x + banner.rect.width * fx, banner.rect.y + banner.rect.height * 0.15);
+    return image.at(point.x, point.y);
+  });
+  const aboveStrip = onPage(box, banner.rect.x + banner.rect.width * 0.04, banner.rect.y + banner.rect.height + 6);
+  check('the banner is a dark strip along the bottom of the screen',
+        banner.rect.y < 1 && Math.abs(banner.rect.x * 2 + banner.rect.width - box.bufferWidth) < 2 &&
+        strip.every((c) => near(c, bannerColour, 6)) && !near(image.at(aboveStrip.x, aboveStrip.y), bannerColour, 6),
+        `${fmtRect(banner.rect)}, colours ${strip.map((c) => c.join(',')).join(' | ')}`);
+  const configuration = seen.requests.find((r) => new URL(r.url).pathname.endsWith('/remote-config.json'));
+  check('the remote configuration is fetched from beside the page and read',
+        configuration && configuration.status === 200 && seen.log.some((line) => line.includes('playStore_version read')),
+        configuration ? `HTTP ${configuration.status}` : 'no request');
 
-  // ---- Stored settings across a reload
-  const token = `reload-${Date.now()}`;
-  await page.evaluate(async (value) => {
-    Module.ccall('tube_runner_set_stored_text', null, ['string', 'string'], ['webTest.token', value]);
-    await Module.webStorage.saved();
-  }, token);
-  const persistent = await page.evaluate(() => Module.webStorage.persistent);
-  check('the browser keeps the page\'s storage', persistent === true);
+  // ---- Sound at the first tap; the daily gift
+  const soundBefore = await ask(session, 'tubeRunner.audio()');
+  await tap(page, session, 'GiftButton');
+  const soundAfter = await until('the sound', () => ask(session, "tubeRunner.audio() === 'running' && 'running'"), 3000).catch(() => 'suspended');
+  check('the sound waits for the first tap and starts with it', soundBefore === 'suspended' && soundAfter === 'running',
+        `before ${soundBefore}, after ${soundAfter}`);
+  await until('the daily gift', () => inspect('CollectButton').then((o) => o && o.shown));
+  await sleep(600);  // its show animation
+  const gift = Number((await inspect('GiftCoins')).text);
+  await tap(page, session, 'CollectButton');
+  const coinsFromGift = await until('the gift\'s coins', () => game().then((g) => g.coins > 0 && g.coins));
+  check('the daily gift gives its coins', coinsFromGift === gift && gift > 0, `gift ${gift}, coins ${coinsFromGift}`);
+  await until('the gift panel to close', () => inspect('DailyReward').then((o) => !o.shown));
+  await menuReady('the menu after the gift');
+  await sleep(300);
+
+  // ---- A run
+  await tap(page, session, 'PlayButton');
+  await until('the run', () => run(session).then((r) => r.state === 'playing'), 3000);
+  check('a tap on play starts a run', true);
+  const middle = onPage(await canvasBox(session), box.bufferWidth / 2, box.bufferHeight * 0.4);
+  const turns = {
+    finger: await turnOf(session, () => fingerDrag(page, middle, 90)),
+    mouse: await turnOf(session, () => mouseDrag(page, middle, 90)),
+    right: await turnOf(session, () => holdKey(page, 'ArrowRight', 250)),
+    left: await turnOf(session, () => holdKey(page, 'ArrowLeft', 250)),
+  };
+  check('a finger, the mouse and the arrow keys steer the ball',
+        turns.finger > 5 && turns.mouse > 5 && turns.right > 5 && turns.left < -5,
+        Object.entries(turns).map(([k, v]) => `${k} ${v.toFixed(1)}°`).join(', '));
+  let drags = 0;
+  const scored = await until('a point', async () => {
+    await fingerDrag(page, middle, drags++ % 2 ? -70 : 70);
+    const score = await inspect('Score');
+    return score.shown && score.text !== '0' && score.text;
+  }, 30000).catch(() => null);
+  check('drags go on until the score text changes', scored !== null, `score text "${scored}" after ${drags} drag(s)`);
+
+  // Hands off: the obstacles end the run.
+  const ended = await until('the end of the run', () => run(session).then((r) => r.state === 'gameOver' && r), 150000);
+  const shownScore = await until('the game-over screen with the score', () => inspect('GameOverScore').then((o) =>
+    o.shown && o.text === String(ended.score) && o.text), 4000).catch(() => inspect('GameOverScore').then((o) => o.text));
+  const afterRun = await game();
+  check('the run ends on the game-over screen with its score as the best',
+        ended.score > 0 && shownScore === String(ended.score) && afterRun.bestScore === ended.score,
+        `score ${ended.score}, shown "${shownScore}", best ${afterRun.bestScore}, coins ${afterRun.coins}`);
+
+  // ---- The same coins and best score after a reload
+  await ask(session, 'Module.webStorage.saved()');
+  check('the browser keeps the page\'s storage', await ask(session, 'Module.webStorage.persistent') === true);
   await page.reload({ waitUntil: 'load' });
-  const second = await waitForFirstFrame(page);
-  check('the game starts again after a reload', second.state === 'running', `state ${second.state}`);
-  const readBack = await page.evaluate(() => Module.ccall('tube_runner_stored_text', 'string', ['string'], ['webTest.token']));
-  check('a stored setting survives the reload', readBack === token, `read "${readBack}"`);
+  await menuReady('the menu after the reload');
+  const reloaded = await game();
+  const best = (await inspect('BestScore')).text, coins = (await inspect('CoinCount')).text;
+  check('after a reload the menu shows the same coins and best score',
+        best === `BEST  ${ended.score}` && coins === String(afterRun.coins) &&
+        reloaded.coins === afterRun.coins && reloaded.bestScore === ended.score,
+        `"${best}", coins "${coins}"`);
 
-  check('no console errors, uncaught exceptions or failed requests', problems.length === 0, problems.slice(0, 5).join('; '));
+  // ---- Store pages and quitting
+  await tap(page, session, 'RateButton');
+  const tabs = await until('a new tab', () => ask(session, 'window.openedTabs.length > 0 && window.openedTabs'), 3000).catch(() => []);
+  check('the store page opens in a new tab', tabs.length === 1 && /^https:\/\//.test(tabs[0].url) && tabs[0].target === '_blank',
+        tabs.map((t) => `${t.url} ${t.target}`).join('; '));
+  await tap(page, session, 'QuitButton');
+  await until('the quit pop-up', () => inspect('YesButton').then((o) => o && o.shown));
+  await sleep(600);  // its show animation
+  await tap(page, session, 'YesButton');
+  await until('the quit pop-up to go', () => inspect('QuitPopUp').then((o) => !o || !o.shown), 5000);
+  await menuReady('the menu after quitting');
+  const afterQuit = await ask(session, '({ state: tubeRunner.state, scene: tubeRunner.game().scene })');
+  check('QUIT returns to the menu and the game keeps running', afterQuit.state === 'running' && afterQuit.scene === 'Main',
+        `state ${afterQuit.state}, scene ${afterQuit.scene}`);
+  // The menu's scene offers an interstitial as it starts, when one has loaded by then.
+  await sleep(300);
+  if ((await inspect('Test Interstitial'))?.shown) {
+    await tap(page, session, 'Test Interstitial Close');
+    await until('the interstitial to close', () => inspect('Test Interstitial').then((o) => !o.shown), 3000);
+  }
+  await sleep(300);
+  await checkPlayButton(page, session, phone, 'the menu after quitting');
+
+  // ---- Other shapes of page
+  await page.setViewport(tallPhone);
+  const tall = await until('the canvas to follow the taller phone', () => canvasBox(session).then((b) =>
+    b.bufferWidth === tallPhone.width * 2 && b.bufferHeight === tallPhone.height * 2 && b), 5000).catch(() => null);
+  const tallScreen = (await game()).screen;
+  check('on a taller phone with a denser screen the canvas fills the page at its device pixels',
+        tall && tall.width === tallPhone.width && tall.height === tallPhone.height &&
+        tallScreen[0] === tallPhone.width * 2 && tallScreen[1] === tallPhone.height * 2,
+        tall ? `${tall.width} x ${tall.height} CSS pixels, the game's screen ${tallScreen.join(' x ')}` : 'the canvas kept its size');
+  await sleep(300);
+  await checkPlayButton(page, session, tallPhone, 'a taller phone');
+
+  await page.setViewport(landscape);
+  const column = await until('the canvas to follow the landscape window', () => canvasBox(session).then((b) =>
+    b.bufferHeight === landscape.height && b), 5000).catch(() => null);
+  const columnWidth = Math.floor((landscape.height * 9) / 16);
+  check('in a landscape window the canvas is an upright column in the middle',
+        column && Math.abs(column.width - columnWidth) <= 1 && column.height === landscape.height &&
+        Math.abs(column.x - (landscape.width - column.width) / 2) <= 1,
+        column ? `${column.width} x ${column.height} at ${column.x}` : 'the canvas kept its size');
+  await sleep(300);
+  const wide = await checkPlayButton(page, session, landscape, 'a landscape window');
+  check('the page around the column keeps its background', near(wide.image.at(5, 5), pageBackground, 2), wide.image.at(5, 5).join(','));
+
+  check('no console errors, uncaught exceptions or failed requests', seen.problems.length === 0, seen.problems.slice(0, 5).join('; '));
+
+  // ---- A browser that refuses storage, as private browsing may
+  const privateContext = await browser.createBrowserContext();
+  const privatePage = await privateContext.newPage();
+  await privatePage.setViewport(phone);
+  const privateSeen = watch(privatePage);
+  const privateSession = await privatePage.createCDPSession();
+  await privatePage.evaluateOnNewDocument(() => {
+    indexedDB.open = () => { throw new DOMException('The user denied permission to access the database.', 'SecurityError'); };
+  });
+  await privatePage.goto(server.url, { waitUntil: 'load' });
+  await until('the menu without storage', () => ask(privateSession, 'tubeRunner.menuReadyMs !== null'), startTimeoutMs);
+  const persistent = await ask(privateSession, 'Module.webStorage.persistent');
+  check('without storage the game runs from memory and says so in the console',
+        persistent === false && privateSeen.log.some((line) => line.includes('refuses to store data')) && privateSeen.problems.length === 0,
+        privateSeen.problems.slice(0, 3).join('; '));
+  await privateContext.close();
 } catch (error) {
   check('the browser test ran to its end', false, error.message);
 } finally {
-  await browser.close();
+  await chromiumRun.close();
   server.close();
-  fs.rmSync(userDataDir, { recursive: true, force: true });
 }
 
 const failed = results.filter((ok) => !ok).length;

@@ -1,10 +1,8 @@
-// A write to the stored settings as the game makes it on the frame thread (a coin picked
-// up sets "COINS"): one committed SQLite transaction in WAL mode on a real file. Beside
-// the mean that Google Benchmark reports, the counters give the 99th percentile and the
-// slowest write, in microseconds: the writes in which the write-ahead log is folded into
-// the database file, or the heap is trimmed, are the ones that show there. The second
-// benchmark writes with the real main scene loaded, so that the heap looks as it does
-// in a run.
+// A stored-settings write as in a run (StoredSettingsBenchmark.cpp has it in a process
+// that holds nothing else): the real main scene loaded, so that the heap looks as it does
+// when a coin is picked up. The counters give the median, the 99th percentile and the
+// slowest of the writes, in microseconds: a write that folds the write-ahead log into the
+// file, or trims the heap, shows in the last two.
 
 #include <benchmark/benchmark.h>
 
@@ -39,16 +37,7 @@ void TimeWrites(benchmark::State& state) {
     state.counters["max_us"] = micros.back();
 }
 
-void StoreWrite(benchmark::State& state) {
-    engine::Log::SetConsoleOutput(false);
-    testing_support::TempFolder folder;
-    engine::StoredSettings::Open(folder.Path());
-    TimeWrites(state);
-    engine::StoredSettings::Close();
-}
-BENCHMARK(StoreWrite)->Iterations(20000)->Unit(benchmark::kMicrosecond);
-
-void StoreWriteInGame(benchmark::State& state) {
+void StoredSettingsWriteInGame(benchmark::State& state) {
     engine::Log::SetConsoleOutput(false);
     testing_support::TempFolder folder;
     engine::StoredSettings::Open(folder.Path());
@@ -63,6 +52,6 @@ void StoreWriteInGame(benchmark::State& state) {
     }
     engine::StoredSettings::Close();
 }
-BENCHMARK(StoreWriteInGame)->Iterations(20000)->Unit(benchmark::kMicrosecond);
+BENCHMARK(StoredSettingsWriteInGame)->Iterations(20000)->Unit(benchmark::kMicrosecond);
 
 }  // namespace

@@ -1,0 +1,117 @@
+// What the browser page can ask the running game (app/web/index.html wraps these as
+// window.tubeRunner.game() and window.tubeRunner.inspect(name)): the page learns from them
+// when the menu is first up, and its tests find the buttons to tap and read what the game
+// shows. They only read; everything the tests do to the game goes through its input.
+//
+// Each returns JSON text that stays valid until the next call of the same hook.
+
+#include <emscripten.h>
+
+#include <nlohmann/json.hpp>
+
+#include <cmath>
+#include <string>
+#include <string_view>
+
+#include "economy/ResourceManager.h"
+#include "platform/render/Screen.h"
+#include "platform/scene/Scene.h"
+#include "platform/scene/SceneObject.h"
+#include "platform/ui/RectTransform.h"
+#include "platform/ui/Text.h"
+#include "run/GameManager.h"
+#include "run/LevelManager.h"
+#include "run/Player.h"
+#include "ui/LoadingPanel.h"
+#include "ui/MenuPanel.h"
+#include "ui/SharedUIManager.h"
+
+namespace {
+
+// The first active object of that name in the loaded scenes, else the first inactive one.
+engine::SceneObject* Find(std::string_view name) {
+    engine::SceneObject* inactive = nullptr;
+    for (engine::Scene* scene : engine::Scenes::AllWithPersistent())
+        for (engine::SceneObject* root : scene->Roots())
+            for (engine::Transform* transform : root->GetComponentsInChildren<engine::Transform>(true)) {
+                engine::SceneObject& object = transform->Owner();
+                if (object.Name() != name || object.IsBeingDestroyed()) continue;
+                if (object.ActiveInHierarchy()) return &object;
+                if (!inactive) inactive = &object;
+            }
+    return inactive;
+}
+
+// The menu is up: the main scene's menu panel is shown and not on its way out. `settled`
+// also asks that the loading screen has gone.
+bool MenuUp(bool settled) {
+    if (!Game::LevelManager::Instance()) return false;
+    engine::SceneObject* menu = Find("Menu");
+    auto* panel = menu ? menu->GetComponent<Game::MenuPanel>() : nullptr;
+    if (!panel || !panel->Showing() || panel->CurrentShowState() == ShowState::HideAnimation) return false;
+    if (!settled) return true;
+    LoadingPanel* loading = SharedUIManager::LoadingPanel();
+    return !(loading && loading->Showing());
+}
+
+const char* RunStateName(Game::LevelManager::State state) {
+    switch (state) {
+        case Game::LevelManager::State::Playing: return "playing";
+        case Game::LevelManager::State::GameOver: return "gameOver";
+        case Game::LevelManager::State::None: break;
+    }
+    return "none";
+}
+
+const char* Keep(std::string& slot, const nlohmann::json& value) {
+    slot = value.dump();
+    return slot.c_str();
+}
+
+}  // namespace
+
+extern "C" {
+
+// {"scene", "menuShown", "menuReady", "screen": [w, h], "coins", "bestScore", and while there
+// is a run controller "run": {"state", "score", "lives", "ballAngle" (degrees about the
+// tube's axis)}}.
+EMSCRIPTEN_KEEPALIVE const char* tube_runner_game() {
+    static std::string text;
+    nlohmann::json state;
+    state["scene"] = engine::Scenes::Active().Name();
+    state["menuShown"] = MenuUp(false);
+    state["menuReady"] = MenuUp(true);
+    state["screen"] = {engine::Screen::Width(), engine::Screen::Height()};
+    if (auto* coins = ResourceManager::CoinsValue()) state["coins"] = coins->Get();
+    state["bestScore"] = MyGame::GameManager::BEST_SCORE();
+    if (Game::LevelManager* level = Game::LevelManager::Instance()) {
+        nlohmann::json run;
+        run["state"] = RunStateName(level->CurrentState());
+        run["score"] = level->Score();
+        if (Game::Player* player = level->Player()) {
+            engine::Vector3 position = player->GetTransform().Position();
+            run["lives"] = player->Lives;
+            run["ballAngle"] = std::atan2(position.y, position.x) * 180.0 / 3.14159265358979323846;
+        }
+        state["run"] = run;
+    }
+    return Keep(text, state);
+}
+
+// The object of that name: {"shown", "text" (of its Text, if it has one), "rect": {x, y,
+// width, height} in screen pixels from the bottom-left corner (UI objects)}, or null.
+EMSCRIPTEN_KEEPALIVE const char* tube_runner_inspect(const char* name) {
+    static std::string text;
+    engine::SceneObject* object = Find(name);
+    if (!object) return Keep(text, nullptr);
+    nlohmann::json found;
+    found["shown"] = object->ActiveInHierarchy();
+    if (auto* label = object->GetComponent<engine::Text>()) found["text"] = label->GetText();
+    if (auto* rect = dynamic_cast<engine::RectTransform*>(&object->GetTransform())) {
+        engine::Rect bounds = rect->WorldRect();
+        found["rect"] = {{"x", bounds.x}, {"y", bounds.y}, {"width", bounds.width}, {"height", bounds.height}};
+    }
+    return Keep(text, found);
+}
+
+}  // extern "C"

@@ -1,0 +1,177 @@
+#include "bot/AutoPlayer.h"
+
+#include <algorithm>
+
+#include "level/LevelCreator.h"
+#include "platform/ads/MediationSdk.h"
+#include "platform/ads/TestAdViews.h"
+#include "platform/core/Log.h"
+#include "platform/render/Screen.h"
+#include "platform/scene/SceneObject.h"
+#include "platform/scene/TypeRegistry.h"
+#include "platform/time/Time.h"
+#include "run/Player.h"
+#include "ui/LoadingPanel.h"
+#include "ui/MenuPanel.h"
+#include "ui/SharedUIManager.h"
+
+namespace Bot {
+
+ENGINE_REGISTER_COMPONENT(AutoPlayer, "Bot.AutoPlayer");
+
+namespace {
+
+using engine::ads::TestAdViews;
+using State = Game::LevelManager::State;
+
+// Frames to wait after a press (the screens animate), and between looks at the screens.
+constexpr int FRAMES_AFTER_PRESS = 30;
+constexpr int FRAMES_BETWEEN_LOOKS = 6;
+
+engine::SceneObject* Shown(std::string_view name) {
+    engine::SceneObject* object = engine::SceneObject::Find(name);
+    return object && object->ActiveInHierarchy() ? object : nullptr;
+}
+
+// A full-screen ad covers the screen and takes every press until it is closed.
+bool AdOnScreen() { return Shown(TestAdViews::InterstitialName) || Shown(TestAdViews::VideoName); }
+
+bool RewardedVideoReady() {
+    return engine::ads::MediationSdk::Exists() && engine::ads::MediationSdk::Current().IsRewardedVideoAvailable();
+}
+
+}  // namespace
+
+// The menu is up and not animating (a scene may start with it shown, never having played
+// its show), and no loading screen or ad covers it.
+bool AutoPlayer::MenuTakesClicks() {
+    if (LoadingPanel* loading = SharedUIManager::LoadingPanel(); loading && loading->Showing()) return false;
+    if (AdOnScreen()) return false;
+    engine::SceneObject* menu = Shown("Menu");
+    auto* panel = menu ? menu->GetComponent<Game::MenuPanel>() : nullptr;
+    if (!panel || !panel->Showing()) return false;
+    const ShowState state = panel->CurrentShowState();
+    return state != ShowState::ShowAnimation && state != ShowState::HideAnimation;
+}
+
+void AutoPlayer::OnLateUpdate() {
+    if (!_input) return;
+    Game::LevelManager* level = Game::LevelManager::Instance();
+    FollowRun(level);
+    if (InRun(level)) {
+        Steer(*level);
+        return;
+    }
+    LiftPointer();
+    if (engine::Time::FrameCount() < _nextPressFrame) return;
+    _nextPressFrame = engine::Time::FrameCount() + FRAMES_BETWEEN_LOOKS;
+    UseScreens();
+}
+
+// ---- In a run
+
+bool AutoPlayer::InRun(const Game::LevelManager* level) const {
+    if (!level || engine::Time::TimeScale() <= 0.0f) return false;
+    const Game::Player* player = level->Player();
+    return player && player->Active && player->Owner().ActiveInHierarchy();
+}
+
+void AutoPlayer::Steer(Game::LevelManager& level) {
+    Game::Player& player = *level.Player();
+    if (!_creator) _creator = engine::Ref<LevelCreator>(engine::SceneObject::FindObjectOfType<LevelCreator>());
+    if (!_creator) return;
+    const float speed = 2.0f * player.timeRemaining;
+    _survey.Read(*_creator, player, speed * _planner.GetSettings().horizon + 10.0f);
+    const float maxSweep = player.MaxSweep();
+    if (maxSweep <= 0.0f) return;
+    Bot::Steering steering;
+    steering.sweep = player.CurrentSweep() / maxSweep;
+    steering.maxRate = player.MaxRotateSpeed();
+    steering.frameTime = engine::Time::DeltaTime();
+    steering.smoothing = engine::math::Clamp01(steering.frameTime * static_cast<float>(engine::Screen::Width()) * 15.0f / 1024.0f);
+    _planner.Solve(_survey.Ball(), steering, _survey.Hazards(), _survey.Coins());
+    // A mouse held down steers by how far it moves in a frame, up to the full sweep.
+    Drag(_planner.Command() * maxSweep);
+}
+
+void AutoPlayer::Drag(float pixels) {
+    const auto width = static_cast<float>(engine::Screen::Width());
+    const auto height = static_cast<float>(engine::Screen::Height());
+    if (!_pointerDown) {
+        _pointer = {width * 0.5f, height * 0.4f};
+        _input->AtFrame(0).MouseMove(_pointer).MouseDown(0);
+        _pointerDown = true;
+        return;
+    }
+    const float x = _pointer.x + pixels;
+    if (x < width * 0.15f || x > width * 0.85f) {
+        LiftPointer();  // and press again at the centre on the next frame
+        return;
+    }
+    _pointer.x = x;
+    _input->AtFrame(0).MouseMove(_pointer);
+}
+
+void AutoPlayer::LiftPointer() {
+    if (!_pointerDown) return;
+    _input->AtFrame(0).MouseUp(0);
+    _pointerDown = false;
+}
+
+// ---- On the screens
+
+void AutoPlayer::UseScreens() {
+    if (Press(TestAdViews::VideoCloseName) || Press(TestAdViews::InterstitialCloseName)) return;
+    if (AdOnScreen()) return;  // until its close button is offered
+    if (Press("LaterButton")) return;  // the rating prompt
+    if (Shown("UpdatePanel") && Press("CloseButton")) return;
+    if (Press("ResumeButton")) return;
+    if (PressOnGameOver()) return;
+    if (MenuTakesClicks() && Press("PlayButton")) {
+        if (_firstPlayFrame < 0) _firstPlayFrame = engine::Time::FrameCount();
+        return;
+    }
+    Press("DoneButton");  // the tutorial
+}
+
+bool AutoPlayer::Press(std::string_view objectName) {
+    if (!Shown(objectName)) return false;
+    _input->AtFrame(0).ClickOn(objectName);
+    _nextPressFrame = engine::Time::FrameCount() + FRAMES_AFTER_PRESS;
+    return true;
+}
+
+bool AutoPlayer::PressOnGameOver() {
+    if (!Shown("GameOver")) return false;
+    Game::LevelManager* level = Game::LevelManager::Instance();
+    if (level && level->AbleToContinue() && RewardedVideoReady() && Press("ContinueButton")) return true;
+    if (!Press("GameOverRestart")) return false;
+    if (level) {
+        ++_runsEnded;
+        engine::Log::Info("Autoplay: run {0} ended: score {1}, {2:.1f} s, {3} continues, first game over at {4}", _runsEnded,
+                          level->Score(), _lastAlive - _runStart, level->ContinueCount(), _firstGameOverScore);
+    }
+    return true;
+}
+
+// ---- The run, for the log
+
+void AutoPlayer::FollowRun(const Game::LevelManager* level) {
+    if (level != _level) {
+        _level = level;
+        _state = level ? level->CurrentState() : State::None;
+    }
+    if (!level) return;
+    const State now = level->CurrentState();
+    if (_state == State::None && now == State::Playing) {
+        _runStart = _lastAlive = engine::Time::Now();
+        _firstGameOverScore = -1;
+        engine::Log::Info("Autoplay: run {0} started", _runsEnded + 1);
+    }
+    if (now == State::GameOver && _state == State::Playing && _firstGameOverScore < 0) _firstGameOverScore = level->Score();
+    _state = now;
+    const Game::Player* player = level->Player();
+    if (player && player->Active && engine::Time::TimeScale() > 0.0f) _lastAlive = engine::Time::Now();
+}
+
+}  // namespace Bot

@@ -1,0 +1,81 @@
+#pragma once
+// Bot::AutoPlayer: plays the game as a person would, and only through the input a person
+// has: presses and drags of the pointer, played into the backend's scripted input one
+// frame ahead. The program adds it (--autoplay) to an object kept across scenes.
+//
+// On the screens it presses what a player presses to keep playing: the menu's play
+// button once the menu has settled, the close buttons of ads once they are offered,
+// "later" on the rating prompt, the close button of the update prompt, resume when the
+// game is paused, the continue button while a rewarded video is available and continues
+// are left, else the restart button of the game-over screen, and the tutorial's done
+// button. It waits half a second after each press, as the screens animate.
+//
+// In a run it looks at the tube ahead each frame (TubeSurvey), plans the ball's way
+// around the obstacles and through the coins that are safe to take (TubePlanner), and
+// drags by the sweep the plan asks for next: a held mouse steers by how far it moves in a
+// frame. A drag that would leave the middle of the screen lifts and presses again at the
+// centre.
+//
+// Each run that starts is logged ("Autoplay: run 3 started"), and each that ends (the
+// restart pressed on the game-over screen) with its
+// score, its length in seconds of game time, its continues and the score of its first
+// game over ("Autoplay: run 3 ended: score 141, 157.2 s, 4 continues, first game over at
+// 62").
+
+#include <string_view>
+
+#include "bot/TubePlanner.h"
+#include "bot/TubeSurvey.h"
+#include "level/LevelCreator.h"
+#include "platform/input/ScriptedInput.h"
+#include "platform/scene/Behaviour.h"
+#include "run/LevelManager.h"
+
+namespace Bot {
+
+class AutoPlayer : public engine::Behaviour {
+public:
+    // Where the bot's input goes: the scripted input of the backend that runs the game.
+    // Without one the bot does nothing.
+    void UseInput(engine::ScriptedInput* input) { _input = input; }
+
+    // The runs that have ended, and the frame on which the bot first pressed play (-1:
+    // not yet).
+    int RunsEnded() const { return _runsEnded; }
+    int FirstPlayFrame() const { return _firstPlayFrame; }
+
+    // Whether the menu is up, settled and uncovered: the first frame that can take a click.
+    static bool MenuTakesClicks();
+
+protected:
+    void OnLateUpdate() override;
+
+private:
+    bool InRun(const Game::LevelManager* level) const;
+    void Steer(Game::LevelManager& level);
+    void Drag(float pixels);
+    void LiftPointer();
+    void UseScreens();
+    bool Press(std::string_view objectName);
+    bool PressOnGameOver();
+    void FollowRun(const Game::LevelManager* level);
+
+    engine::ScriptedInput* _input = nullptr;
+    engine::Ref<LevelCreator> _creator;
+    TubeSurvey _survey;
+    TubePlanner _planner;
+    bool _pointerDown = false;
+    engine::Vector2 _pointer{0.0f};
+    int _nextPressFrame = 0;
+    int _firstPlayFrame = -1;
+
+    // The run being followed, for the log.
+    const Game::LevelManager* _level = nullptr;
+    Game::LevelManager::State _state = Game::LevelManager::State::None;
+    float _runStart = 0.0f;
+    float _lastAlive = 0.0f;  // the last time the ball was rolling
+    int _runsEnded = 0;
+    int _firstGameOverScore = -1;
+};
+
+}  // namespace Bot
