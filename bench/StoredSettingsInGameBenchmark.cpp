@@ -1,57 +1,44 @@
 // A stored-settings write as in a run (StoredSettingsBenchmark.cpp has it in a process
-// that holds nothing else): the real main scene loaded, so that the heap looks as it does
-// when a coin is picked up. The counters give the median, the 99th percentile and the
-// slowest of the writes, in microseconds: a write that folds the write-ahead log into the
-// file, or trims the heap, shows in the last two.
-
-#include <benchmark/benchmark.h>
+// that holds nothing else): the real main scene running headless, one write in each
+// frame (a coin picked up writes the balance), so that the heap looks as it does in a run
+// and the log is folded in between writes as it is then. Only the writes are timed. The
+// counters give the median, the 99th percentile and the slowest write, in microseconds: a
+// write that folds the write-ahead log into the file, or trims the heap, shows in the
+// last two.
 
 #include <algorithm>
 #include <chrono>
-#include <memory>
 #include <vector>
 
-#include "app/GameSetup.h"
-#include "platform/app/BuildSettings.h"
-#include "platform/core/Log.h"
-#include "platform/loop/Engine.h"
-#include "platform/loop/HeadlessBackend.h"
-#include "platform/resources/Resources.h"
+#include "bench/GameBench.h"
 #include "platform/storage/StoredSettings.h"
 #include "tests/support/TempFolder.h"
 
 namespace {
 
-void TimeWrites(benchmark::State& state) {
+void StoredSettingsWriteInGame(benchmark::State& state) {
+    testing_support::TempFolder data;
+    auto engine = bench::OpenGame(state, false);
+    engine::StoredSettings::Open(data.Path());
+    if (!bench::StartEndlessRun(*engine, 1.0)) return state.SkipWithError("the run did not start");
     std::vector<double> micros;
-    micros.reserve(1 << 16);
+    micros.reserve(static_cast<std::size_t>(state.max_iterations));
     int value = 0;
     for (auto _ : state) {
         auto begin = std::chrono::steady_clock::now();
-        engine::StoredSettings::SetInt("COINS", ++value);
+        engine::StoredSettings::SetInt("COINS_IN_BENCH", ++value);
         micros.push_back(std::chrono::duration<double, std::micro>(std::chrono::steady_clock::now() - begin).count());
+        state.PauseTiming();
+        engine->RunFrame(bench::FrameTime);
+        state.ResumeTiming();
     }
+    engine.reset();
+    engine::StoredSettings::Close();
     std::sort(micros.begin(), micros.end());
     state.counters["p50_us"] = micros[micros.size() / 2];
     state.counters["p99_us"] = micros[micros.size() * 99 / 100];
     state.counters["max_us"] = micros.back();
 }
-
-void StoredSettingsWriteInGame(benchmark::State& state) {
-    engine::Log::SetConsoleOutput(false);
-    testing_support::TempFolder folder;
-    engine::StoredSettings::Open(folder.Path());
-    engine::Resources::SetContentFolder(TUBE_RUNNER_CONTENT_DIR);
-    engine::BuildSettings::SetCurrent(engine::BuildSettings::Read(engine::BuildSettings::FileIn(TUBE_RUNNER_CONTENT_DIR)));
-    {
-        engine::Engine engine(std::make_unique<engine::HeadlessBackend>());
-        app::InstallGameModules(engine, true);
-        app::LoadFirstScene();
-        engine.RunFrames(120);  // the loader, then the main scene
-        TimeWrites(state);
-    }
-    engine::StoredSettings::Close();
-}
-BENCHMARK(StoredSettingsWriteInGame)->Iterations(20000)->Unit(benchmark::kMicrosecond);
+BENCHMARK(StoredSettingsWriteInGame)->Iterations(10000)->Unit(benchmark::kMicrosecond);
 
 }  // namespace

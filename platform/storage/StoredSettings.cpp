@@ -1,6 +1,9 @@
 #include "platform/storage/StoredSettings.h"
 
 #include <fcntl.h>
+#if defined(__GLIBC__) && !defined(__EMSCRIPTEN__)
+#include <malloc.h>
+#endif
 #include <sqlite3.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -20,6 +23,7 @@
 
 #include "platform/app/DataFolder.h"
 #include "platform/app/Url.h"
+#include "platform/core/BackgroundJob.h"
 #include "platform/core/Errors.h"
 #include "platform/core/Log.h"
 #ifdef __EMSCRIPTEN__
@@ -38,10 +42,14 @@ constexpr const char* FileName = "settings.sqlite3";
 constexpr int ApplicationId = 0x54527374;
 constexpr int SchemaVersion = 1;
 // The write-ahead log is folded into the file at scene switches and on close (Checkpoint),
-// where no frame waits for it. SQLite's own checkpoint after a commit, which a frame would
-// wait for, is left as a bound for long stretches without a switch; and once folded, the
-// log file is cut back to a small size instead of keeping its largest.
-constexpr int AutoCheckpointPages = 2048;   // 8 MiB of 4 KiB pages
+// where no frame waits for it, and, once a commit leaves it BackgroundCheckpointPages
+// long, by a background job through a connection of its own (BackgroundCheckpoints), so
+// that it stays small through a long run. SQLite's own checkpoint after a commit, which
+// a frame would wait for, is left as a bound (AutoCheckpointPages) for when the job
+// cannot keep up, and as the only one where there are no threads (the browser). Once
+// folded, the log file is cut back to a small size instead of keeping its largest.
+constexpr int AutoCheckpointPages = 2048;       // 8 MiB of 4 KiB pages
+constexpr int BackgroundCheckpointPages = 64;   // 256 KiB
 constexpr int JournalSizeLimit = 256 * 1024;
 
 constexpr const char* CreateSchema =
@@ -50,6 +58,26 @@ constexpr const char* CreateSchema =
     " type TEXT NOT NULL CHECK (type IN ('int', 'float', 'text')),"
     " value"  // no declared type, so SQLite never converts what is stored
     ") WITHOUT ROWID";
+
+// ---- The heap
+
+// A write is one transaction, and SQLite frees the buffers of a transaction at its end.
+// Where they lie at the top of glibc's heap, glibc hands the memory back to the system at
+// that free and faults it in again at the next malloc: a write then costs two to four
+// times as much, depending on what else the heap holds. The heap is set as glibc's own
+// adjustment leaves it once the program has freed some large blocks (large blocks from
+// the heap, trimmed only past twice that), from the start and for good.
+void SteadyHeap() {
+#if defined(__GLIBC__) && !defined(__EMSCRIPTEN__)
+    static const bool done = [] {
+        constexpr int LargestFromHeap = 32 * 1024 * 1024;
+        mallopt(M_MMAP_THRESHOLD, LargestFromHeap);
+        mallopt(M_TRIM_THRESHOLD, 2 * LargestFromHeap);
+        return true;
+    }();
+    (void)done;
+#endif
+}
 
 // ---- SQLite failures
 
@@ -140,6 +168,55 @@ const char* TypeName(const Stored& value) {
     }
 }
 
+// ---- Folding the log in away from the frame thread
+
+// A passive checkpoint through a connection of its own, on a background job: it waits for
+// no one, and no commit waits for it (a commit may only find the log not yet restarted
+// and append to it). Its failures are left alone: the checkpoints at scene switches and
+// on close, and SQLite's own bound, remain.
+class BackgroundCheckpoints {
+public:
+    explicit BackgroundCheckpoints(std::string file) : _file(std::move(file)) {}
+    ~BackgroundCheckpoints() {
+        if (_job) _job->Cancel();
+        if (_db) sqlite3_close_v2(_db);
+    }
+    BackgroundCheckpoints(const BackgroundCheckpoints&) = delete;
+    BackgroundCheckpoints& operator=(const BackgroundCheckpoints&) = delete;
+
+    static bool Possible() { return BackgroundJob::HasThreads() && sqlite3_threadsafe() != 0; }
+
+    // Waits for the one under way, if any.
+    void Wait() {
+        if (_job) _job->Finish();
+    }
+
+    // Frame thread: starts one unless one is under way.
+    void Request() {
+        if (_job && !_job->Done()) return;
+        _job = std::make_shared<BackgroundJob>([this] { Run(); });
+        BackgroundJob::Start(_job);
+    }
+
+private:
+    void Run() {
+        if (!_db) {
+            // A read opens the write-ahead log, which a checkpoint needs.
+            if (sqlite3_open_v2(_file.c_str(), &_db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_NOFOLLOW, nullptr) != SQLITE_OK ||
+                sqlite3_exec(_db, "SELECT count(*) FROM sqlite_master", nullptr, nullptr, nullptr) != SQLITE_OK) {
+                sqlite3_close_v2(_db);
+                _db = nullptr;
+                return;
+            }
+        }
+        sqlite3_wal_checkpoint_v2(_db, "main", SQLITE_CHECKPOINT_PASSIVE, nullptr, nullptr);
+    }
+
+    std::string _file;
+    sqlite3* _db = nullptr;  // used by the job only, one job at a time
+    std::shared_ptr<BackgroundJob> _job;
+};
+
 // ---- The file
 
 // One open settings file: the connection, the statements prepared once for it, and the
@@ -179,9 +256,12 @@ public:
     Values TakeLoaded() { return std::move(_loaded); }
 
     // A passive checkpoint: folds what it can of the log into the file, waiting for no one.
+    // Busy means that another checkpoint is under way (the background one, or another copy
+    // of the game's): that one folds the log in.
     void Checkpoint() {
-        if (int code = sqlite3_wal_checkpoint_v2(_db, "main", SQLITE_CHECKPOINT_PASSIVE, nullptr, nullptr); code != SQLITE_OK)
-            Fail(_db, code);
+        if (_checkpoints) _checkpoints->Wait();  // so that this one folds in the whole log
+        int code = sqlite3_wal_checkpoint_v2(_db, "main", SQLITE_CHECKPOINT_PASSIVE, nullptr, nullptr);
+        if (code != SQLITE_OK && (code & 0xff) != SQLITE_BUSY) Fail(_db, code);
     }
 
     void Put(std::string_view key, const Stored& value) {
@@ -298,6 +378,18 @@ private:
         _savepoint = std::make_unique<Statement>(_db, "SAVEPOINT batch");
         _release = std::make_unique<Statement>(_db, "RELEASE batch");
         _rollbackTo = std::make_unique<Statement>(_db, "ROLLBACK TO batch");
+        if (BackgroundCheckpoints::Possible()) {
+            _checkpoints = std::make_unique<BackgroundCheckpoints>(sqlite3_db_filename(_db, "main"));
+            sqlite3_wal_hook(_db, &SettingsFile::AfterCommit, this);  // in place of SQLite's own checkpoints
+        }
+    }
+
+    // After each commit, with the log's length in pages.
+    static int AfterCommit(void* self, sqlite3* db, const char* schema, int pages) {
+        auto& file = *static_cast<SettingsFile*>(self);
+        if (pages >= AutoCheckpointPages) sqlite3_wal_checkpoint_v2(db, schema, SQLITE_CHECKPOINT_PASSIVE, nullptr, nullptr);
+        else if (pages >= BackgroundCheckpointPages) file._checkpoints->Request();
+        return SQLITE_OK;
     }
 
     Values LoadAll() {
@@ -347,6 +439,8 @@ private:
     }
 
     void Release() {
+        // The other connection first, so that closing this one, the last, folds the log in.
+        _checkpoints.reset();
         // Statements first: a connection with live statements does not close.
         _put.reset();
         _delete.reset();
@@ -360,6 +454,7 @@ private:
 
     sqlite3* _db = nullptr;
     std::unique_ptr<Statement> _put, _delete, _deleteAll, _savepoint, _release, _rollbackTo;
+    std::unique_ptr<BackgroundCheckpoints> _checkpoints;
     Values _loaded;
 };
 
@@ -537,6 +632,7 @@ void Put(std::string_view key, Stored value) {
 // ---- Opening and closing
 
 void StoredSettings::Open(const std::filesystem::path& folder) {
+    SteadyHeap();
     Store& store = TheStore();
     if (store.batchDepth > 0) throw InvalidOperationError("Stored settings cannot be opened while a batch is open.");
     Close();

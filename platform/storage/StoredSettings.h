@@ -7,6 +7,12 @@
 // had stored. Reads are served from memory after the store has been opened. Until Open
 // is called (and after a failure of the disk) values live in memory only.
 //
+// A set costs the frame thread one small transaction and nothing more: the log is folded
+// into the file at scene switches, on Close, and, through a long run, by a background job
+// once it has grown to 256 KiB (see Checkpoint); and the first Open sets glibc's heap so
+// that the transaction's buffers are not handed back to the system and faulted in again
+// at every set, which would make its cost depend on what the rest of the heap holds.
+//
 // Writes that must land together go into a Batch: either all of them reach the disk or,
 // when the process dies first, none does.
 //
@@ -39,7 +45,9 @@ public:
     static void Open(const std::filesystem::path& folder);
     // Folds the write-ahead log into the file so that the log stays small. It waits for no
     // one (a passive checkpoint) but takes some milliseconds, so it is done where no frame
-    // waits for it: at scene switches, and on Close. Nothing happens inside a batch.
+    // waits for it: at scene switches, and on Close (and on a background thread between
+    // them). It waits for a background fold under way, so that the whole log is folded in.
+    // Nothing happens inside a batch.
     static void Checkpoint();
     // Lets go of the file; the values stay readable and later sets stay in memory. Not
     // allowed inside a batch.

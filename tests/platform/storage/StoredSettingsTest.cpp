@@ -10,6 +10,7 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <chrono>
 #include <bit>
 #include <cmath>
 #include <cstdio>
@@ -18,12 +19,14 @@
 #include <fstream>
 #include <iterator>
 #include <limits>
+#include <thread>
 #include <memory>
 #include <stdexcept>
 #include <string>
 #include <vector>
 
 #include "platform/core/Errors.h"
+#include "platform/core/BackgroundJob.h"
 #include "platform/storage/StoredSettings.h"
 #include "tests/support/HeadlessFixture.h"
 #include "tests/support/TempFolder.h"
@@ -445,6 +448,26 @@ TEST_F(StoredSettingsTest, TheWriteAheadLogStaysSmallAcrossSceneSwitches) {
     EXPECT_LT(largest, 1000000u);
     Reopen();
     for (int i = 0; i < 114; ++i) EXPECT_EQ(StoredSettings::GetString("text" + std::to_string(i)).size(), 20000u) << i;
+}
+
+// A long run without a scene switch: the log is folded in away from the writes, often
+// enough to stay small (SQLite's own fold, inside a write, would only come at 8 MiB), and
+// nothing is lost. The pause between writes stands for the frames between coin pickups;
+// without the fold, 600 writes leave a log of 2.4 MB.
+TEST_F(StoredSettingsTest, TheWriteAheadLogStaysSmallThroughALongRunWithoutASwitch) {
+    if (!engine::BackgroundJob::HasThreads()) GTEST_SKIP() << "no background threads here: SQLite's own fold bounds the log";
+    const fs::path log = StoreFile().string() + "-wal";
+    std::uintmax_t largest = 0;
+    for (int i = 1; i <= 600; ++i) {
+        StoredSettings::SetInt("COINS", i);
+        std::this_thread::sleep_for(std::chrono::milliseconds(2));
+        std::error_code error;
+        if (auto size = fs::file_size(log, error); !error) largest = std::max(largest, size);
+    }
+    EXPECT_LT(largest, 1000000u);
+    EXPECT_TRUE(StoredSettings::IsPersistent());
+    Reopen();
+    EXPECT_EQ(StoredSettings::GetInt("COINS"), 600);
 }
 
 TEST_F(StoredSettingsTest, ASymbolicLinkIsNeverFollowed) {
