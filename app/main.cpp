@@ -174,11 +174,12 @@ int RunFrames(engine::Engine& engine, const app::Options& options, const std::ve
     return frames;
 }
 
+// The engine is left in `running` for the end of the program.
 int RunGame(const app::Options& options, const std::vector<app::ScriptEvent>& script,
-            std::unique_ptr<engine::Backend> backend) {
+            std::unique_ptr<engine::Backend> backend, std::unique_ptr<engine::Engine>& running) {
     engine::Log::Info("Content from {0}", engine::Resources::ContentFolder().string());
     // On the heap: in the browser the page's frames run the engine after main has returned.
-    auto running = std::make_unique<engine::Engine>(std::move(backend));
+    running = std::make_unique<engine::Engine>(std::move(backend));
     engine::Engine& engine = *running;
     app::GameModules modules = app::InstallGameModules(engine, options.headless);
     if (auto* shown = dynamic_cast<engine::WindowBackend*>(&engine.GetBackend())) {
@@ -258,8 +259,9 @@ int main(int argc, char** argv) {
         return app::EXIT_CONTENT_ERROR;
     }
     int exitCode = app::EXIT_CONTENT_ERROR;
+    std::unique_ptr<engine::Engine> running;
     try {
-        exitCode = RunGame(options, script, std::move(backend));
+        exitCode = RunGame(options, script, std::move(backend), running);
     } catch (const engine::ContentError& error) {
         engine::Log::Error("{0}", error.what());
     } catch (const std::exception& error) {
@@ -267,7 +269,8 @@ int main(int argc, char** argv) {
     }
 
     // ---- Shut down
+    if (running) running->End();
     engine::StoredSettings::Close();
     engine::Log::SetFileOutput({});
-    return exitCode;
+    return engine::Application::EndProcess(exitCode);
 }

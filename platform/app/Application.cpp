@@ -10,6 +10,8 @@
 #endif
 
 #include <cerrno>
+#include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <optional>
 #include <thread>
@@ -59,6 +61,15 @@ bool StartOpener(const std::string& url) {
 #endif
 
 }  // namespace
+
+int Application::EndProcess(int exitCode) {
+#if defined(__EMSCRIPTEN__) || defined(__SANITIZE_ADDRESS__)
+    return exitCode;
+#else
+    std::fflush(nullptr);
+    std::_Exit(exitCode);
+#endif
+}
 
 void Application::Quit() {
 #ifdef __EMSCRIPTEN__

@@ -43,6 +43,15 @@ public:
     // Whether the application is paused (lost focus).
     static bool IsPaused();
 
+    // The program's last step, once the game has ended (Engine::End) and the store and the
+    // log's file are closed: ends the process with `exitCode` at once, leaving what it
+    // still holds (memory, the window, the GPU's objects, the sound device) to the
+    // operating system, which lets it all go in one piece instead of piece by piece (tens
+    // of milliseconds with the software renderer's threads about). Standard output is
+    // flushed first. Returns `exitCode` instead, for an ordinary return from main, where
+    // there is no process to end (the browser) or a sanitizer checks for leaks at exit.
+    static int EndProcess(int exitCode);
+
     // Forgets what a run changed (recorded addresses, the frame-rate target); a new
     // engine calls it, so that each run starts from the same state.
     static void ResetRunState();

@@ -5,6 +5,8 @@
 
 #include <algorithm>
 #include <cmath>
+#include <filesystem>
+#include <system_error>
 
 #include "platform/audio/AudioClip.h"
 #include "platform/core/BackgroundJob.h"
@@ -75,7 +77,26 @@ struct MixerAudioBackend::Decoding {
 
 // ---- Opening and closing the device
 
+// SDL tries its sound drivers in turn. Its ALSA driver takes a tenth of a second to give
+// up on a machine without sound cards, and closing it waits as long again: where there
+// are none (no /dev/snd) and nobody chose a driver, ALSA is left out of the turns (a sound
+// server, which ALSA would only lead to, is tried all the same).
+bool MixerAudioBackend::SkipAlsa() {
+    if (SDL_GetHint(SDL_HINT_AUDIODRIVER)) return false;
+    std::error_code error;
+    if (std::filesystem::exists("/dev/snd", error)) return false;
+    std::string drivers;
+    for (int i = 0; i < SDL_GetNumAudioDrivers(); ++i) {
+        const std::string name = SDL_GetAudioDriver(i);
+        if (name == "alsa" || name == "disk" || name == "dummy") continue;  // the last two only when asked for
+        drivers += (drivers.empty() ? "" : ",") + name;
+    }
+    if (drivers.empty()) drivers = "none";
+    return SDL_SetHint(SDL_HINT_AUDIODRIVER, drivers.c_str()) == SDL_TRUE;
+}
+
 MixerAudioBackend::MixerAudioBackend() : _opening(std::make_unique<Opening>()) {
+    _driversChosen = SkipAlsa();
     Opening* opening = _opening.get();
     _opening->job = std::make_shared<BackgroundJob>([opening] { opening->Run(); });
     BackgroundJob::Start(_opening->job);
@@ -96,6 +117,7 @@ void MixerAudioBackend::WaitForDevice() {
 void MixerAudioBackend::Collect() {
     if (_opening && _opening->job->TryFinish()) {
         std::unique_ptr<Opening> opening = std::move(_opening);
+        if (_driversChosen) SDL_ResetHint(SDL_HINT_AUDIODRIVER);
         if (!opening->ok) {
             Log::Warning("Audio: no sound device ({0}); the game runs without sound", opening->problem);
             return;
@@ -152,6 +174,7 @@ void MixerAudioBackend::Close() {
     for (const auto& decoding : _decoding) decoding->job->Cancel();
     if (_opening) {
         _opening->job->Cancel();
+        if (_driversChosen) SDL_ResetHint(SDL_HINT_AUDIODRIVER);
         _deviceOpen = _deviceOpen || _opening->ok;
         _opening.reset();
     }

@@ -72,6 +72,7 @@ private:
     struct Opening;
     struct Decoding;
     MixerAudioBackend();
+    static bool SkipAlsa();
     // Takes what the backend's thread has finished: the opened device, decoded clips.
     void Collect();
     void UseDevice();
@@ -91,6 +92,7 @@ private:
     void ApplyPause(const AudioVoice& voice);
 
     std::unique_ptr<Opening> _opening;  // until the device's opening has been taken in
+    bool _driversChosen = false;        // the driver hint is ours until then (SkipAlsa)
     bool _deviceOpen = false;
     std::string _driver;
     int _bufferMilliseconds = 0;

@@ -61,15 +61,22 @@ Engine::Engine(std::unique_ptr<Backend> backend) : _backend(std::move(backend)) 
 }
 
 Engine::~Engine() {
-    for (auto& module : _modules) module->Shutdown();
-    Scenes::Reset();  // every object gets its OnDisable and OnDestroy
-    Scheduler::Get().Reset();
+    End();
     Resources::UnloadAll();
     _modules.clear();
-    if (_started) _backend->Stop();
     InputState::Current().Clear();
     detail::ResetTime();
     CurrentEngine() = nullptr;
+}
+
+void Engine::End() {
+    if (_ended) return;
+    _ended = true;
+    for (auto& module : _modules) module->Shutdown();
+    Scenes::Reset();  // every object gets its OnDisable and OnDestroy
+    Scheduler::Get().Reset();
+    Resources::DisableAll();
+    if (_started) _backend->Stop();
 }
 
 Engine& Engine::Current() {
@@ -82,6 +89,7 @@ bool Engine::Exists() { return CurrentEngine() != nullptr; }
 void Engine::RunFrame() { RunFrame(_backend->NextFrameTime()); }
 
 void Engine::RunFrame(double unscaledSeconds) {
+    if (_ended) return;
     if (!_started) {
         _backend->Start();
         _started = true;

@@ -96,6 +96,13 @@ public:
     // this hands the engine over and returns to the browser, never to the caller.
     static int RunToEnd(std::unique_ptr<Engine> engine);
 
+    // Ends the game: the modules' shutdown, every object's OnDisable and OnDestroy, the
+    // data assets' OnDisable, the backend's last word (the window's place stored). What
+    // the engine still holds (the GPU's objects, the window, the sound device) goes with
+    // the engine, or with the process (Application::EndProcess). Once, and no frame runs
+    // after it; the destructor ends a game that has not been ended.
+    void End();
+
     void RequestQuit() { _quitRequested = true; }
     bool QuitRequested() const { return _quitRequested; }
     bool Paused() const { return _paused; }
@@ -113,6 +120,7 @@ private:
     bool _quitRequested = false;
     bool _paused = false;
     bool _started = false;
+    bool _ended = false;
 };
 
 }  // namespace engine

@@ -293,6 +293,7 @@ GLuint GlRenderer::State::TextureFor(const Texture* texture) {
             upload(level, mip.width, mip.height, mip.pixels.data());
         }
         glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAX_LEVEL, levelCount);
+        texture->ReleasePixels();  // the GPU has them now
         gpu.revision = texture->Revision();
         gpu.width = texture->Width();
         gpu.height = texture->Height();

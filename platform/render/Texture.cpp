@@ -68,7 +68,8 @@ std::vector<Texture::MipLevel> MakeMipLevels(const std::vector<std::uint8_t>& pi
 
 }  // namespace
 
-// A file's pixels on their way: what the background job reads and makes.
+// A file's image: its bytes (kept, for decoding again after the pixels were let go) and
+// what the background job makes of them.
 struct Texture::Decoding {
     std::vector<std::uint8_t> bytes;
     std::string source;
@@ -80,7 +81,6 @@ struct Texture::Decoding {
 
     void Run() {
         pixels = DecodePng(bytes, width, height, problem);
-        bytes = {};
         if (!pixels.empty()) mipLevels = MakeMipLevels(pixels, width, height);
     }
 };
@@ -95,11 +95,18 @@ Texture::Texture(int width, int height, std::vector<std::uint8_t> pixels)
 }
 
 Texture::Texture(int width, int height, std::shared_ptr<Decoding> decoding)
-    : _width(width), _height(height), _decoding(std::move(decoding)) {}
+    : _width(width), _height(height), _decoding(std::move(decoding)), _pixelsHere(false) {}
 
 Texture::~Texture() {
     // A decode that has not begun is not wanted any more; one under way finishes.
     if (_decoding) _decoding->job->Cancel();
+}
+
+void Texture::ReleasePixels() const {
+    if (!_decoding || !_pixelsHere || _changed) return;
+    _pixels = {};
+    _mipLevels = {};
+    _pixelsHere = false;
 }
 
 std::unique_ptr<Texture> Texture::FromPngBytes(const std::vector<std::uint8_t>& bytes, const std::string& source) {
@@ -128,18 +135,25 @@ std::unique_ptr<Texture> Texture::FromPngFile(const std::string& file) {
 }
 
 void Texture::Resolve() const {
-    if (!_decoding) return;
-    std::shared_ptr<Decoding> decoding = std::move(_decoding);
-    _decoding.reset();
-    decoding->job->Finish();
-    if (decoding->pixels.empty()) {
+    if (_pixelsHere) return;
+    Decoding& decoding = *_decoding;
+    // The first time, what the background job made; after the pixels were let go, the
+    // file is decoded again here.
+    if (decoding.job->Done() && decoding.pixels.empty() && decoding.problem.empty()) decoding.Run();
+    decoding.job->Finish();
+    _pixelsHere = true;
+    if (decoding.pixels.empty()) {
         // Magenta, the colour of a missing image, until the program stops on the error.
         _pixels.assign(static_cast<std::size_t>(_width) * static_cast<std::size_t>(_height) * 4, 255);
         for (std::size_t i = 1; i < _pixels.size(); i += 4) _pixels[i] = 0;
-        throw ContentError(decoding->source + ": not a readable image (" + decoding->problem + ")");
+        _changed = true;  // nothing to decode again
+        throw ContentError(decoding.source + ": not a readable image (" + decoding.problem + ")");
     }
-    _pixels = std::move(decoding->pixels);
-    _mipLevels = std::move(decoding->mipLevels);
+    _pixels = std::move(decoding.pixels);
+    _mipLevels = std::move(decoding.mipLevels);
+    decoding.pixels = {};
+    decoding.mipLevels = {};
+    _mipRevision = _revision;
 }
 
 const std::vector<std::uint8_t>& Texture::Pixels() const {
@@ -149,6 +163,7 @@ const std::vector<std::uint8_t>& Texture::Pixels() const {
 
 std::vector<std::uint8_t>& Texture::Pixels() {
     Resolve();
+    _changed = true;  // the caller may change them: they are kept from now on
     return _pixels;
 }
 
@@ -171,6 +186,7 @@ Color Texture::GetPixel(int x, int y) const {
 
 void Texture::SetPixel(int x, int y, Color color) {
     Resolve();
+    _changed = true;
     if (x < 0 || y < 0 || x >= _width || y >= _height) return;
     std::uint8_t* p = &_pixels[(static_cast<std::size_t>(y) * static_cast<std::size_t>(_width) + static_cast<std::size_t>(x)) * 4];
     auto channel = [](float v) { return static_cast<std::uint8_t>(std::clamp(v, 0.0f, 1.0f) * 255.0f + 0.5f); };
@@ -194,6 +210,7 @@ void Texture::ReadPixels(const Rect& source, int destX, int destY) {
     int width = x1 - x0, height = y1 - y0;
     std::vector<std::uint8_t> read = module->ReadPixels(from, x0, y0, width, height);
     Resolve();
+    _changed = true;
     std::size_t row = static_cast<std::size_t>(width) * 4;
     for (int r = 0; r < height; ++r) {
         std::size_t to = (static_cast<std::size_t>(destY + (y0 - y) + r) * static_cast<std::size_t>(_width) +

@@ -6,7 +6,10 @@
 // pixels are decoded on a background thread (platform/core/BackgroundJob.h), together
 // with its smaller copies, and the first use of the pixels waits for them (decoding them
 // then if no thread has begun). A file whose header is broken is a ContentError at the
-// read; one whose image data is broken, at that first use.
+// read; one whose image data is broken, at that first use. Once the renderer has the
+// image, it lets go of such a texture's pixels (a fifth of the game's memory); asking for
+// them again decodes the file again, and a texture whose pixels were asked for to be
+// changed keeps them.
 //
 // ReadPixels copies from what was drawn (the active render texture, else the screen) into
 // the texture's pixels; like SetPixel it needs Apply() before the renderer sees it.
@@ -60,6 +63,9 @@ public:
         std::vector<std::uint8_t> pixels;
     };
     const std::vector<MipLevel>& MipLevels() const;
+    // For the renderer, once it has uploaded the texture: lets go of the pixels of a
+    // texture read from a file whose pixels nobody has changed.
+    void ReleasePixels() const;
 
     // Copies the rectangle `source` (pixels, from the bottom-left) of the active render
     // texture, or of the screen when none is active, to (destX, destY) in this texture.
@@ -82,7 +88,9 @@ private:
     int _width;
     int _height;
     mutable std::vector<std::uint8_t> _pixels;
-    mutable std::shared_ptr<Decoding> _decoding;  // until the pixels have been taken in
+    std::shared_ptr<Decoding> _decoding;  // a texture read from a file: its file and decode
+    mutable bool _pixelsHere = true;      // false while _pixels wait for a decode
+    mutable bool _changed = false;        // pixels handed out for changing, or made here
     mutable std::vector<MipLevel> _mipLevels;
     mutable std::uint64_t _mipRevision = 0;       // the revision they were made from
     TextureWrap _wrap = TextureWrap::Repeat;

@@ -29,6 +29,7 @@ struct Loaded {
     std::string path;
     std::type_index kind;  // the loader's type, or DataAsset for JSON assets
     std::unique_ptr<Object> asset;
+    bool disabled = false;  // its OnDisable has run (DisableAll)
 };
 
 struct ResourcesState {
@@ -140,11 +141,19 @@ std::optional<std::string> Resources::PathOf(const Object& asset) {
     return std::nullopt;
 }
 
-void Resources::UnloadAll() {
+void Resources::DisableAll() {
     auto& loaded = State().loaded;
-    for (auto it = loaded.rbegin(); it != loaded.rend(); ++it)
+    for (auto it = loaded.rbegin(); it != loaded.rend(); ++it) {
+        if (it->disabled) continue;
+        it->disabled = true;
         if (auto* asset = dynamic_cast<DataAsset*>(it->asset.get())) DataAssetAccess::Disable(*asset);
+    }
+}
+
+void Resources::UnloadAll() {
+    DisableAll();
     // Release in reverse order: later assets may hold references to earlier ones.
+    auto& loaded = State().loaded;
     while (!loaded.empty()) loaded.pop_back();
 }
 

@@ -43,6 +43,9 @@ public:
     static std::optional<std::string> PathOf(const Object& asset);
     // Disables and releases every loaded asset (engine shutdown, tests).
     static void UnloadAll();
+    // Only disables them (their OnDisable, newest first, once), as the game ends; their
+    // memory stays until UnloadAll, or goes with the process.
+    static void DisableAll();
 
     // How assets of a non-data type are made from a file: the file extensions it takes
     // (".png") and a function from the file to the asset (throws ContentError on a bad file).
