@@ -5,9 +5,10 @@
 //
 //   main          the program's own code begins (after the dynamic linking)
 //   first-frame   the first frame has been drawn, swapped and finished by the GPU
-//   interactive   the end of the first frame after which a click on the menu's play
-//                 button reaches it (the loading screen has gone)
-//   exit          the program begins to end; the benchmark times the rest to the exit
+//   interactive   the end of the first frame after which the menu takes a click (the
+//                 loading screen gone, the menu shown and settled: as the bot waits for it)
+//   exit          the program begins to end as it does (app/main.cpp: the game ended, the
+//                 store closed, the process ended); the benchmark times the rest
 //
 // Usage: game-start-probe window|headless DATA_FOLDER
 
@@ -17,6 +18,7 @@
 
 #include "app/GameSetup.h"
 #include "bench/startup/StartMarks.h"
+#include "bot/AutoPlayer.h"
 #include "platform/app/Application.h"
 #include "platform/app/BuildSettings.h"
 #include "platform/loop/Engine.h"
@@ -24,11 +26,8 @@
 #include "platform/loop/WindowBackend.h"
 #include "platform/render/RenderModule.h"
 #include "platform/resources/Resources.h"
-#include "platform/scene/SceneObject.h"
 #include "platform/storage/StoredSettings.h"
-#include "platform/ui/EventSystem.h"
 #include "platform/ui/FontAtlas.h"
-#include "platform/ui/RectTransform.h"
 
 namespace {
 
@@ -39,16 +38,6 @@ std::unique_ptr<engine::Backend> MakeBackend(bool headless) {
     engine::WindowBackend::Settings settings;
     settings.rememberPlacement = true;
     return std::make_unique<engine::WindowBackend>(settings);
-}
-
-// Whether a click at the centre of the menu's play button would reach it now.
-bool MenuTakesClicks() {
-    engine::SceneObject* play = engine::SceneObject::Find("PlayButton");
-    auto* rect = play ? dynamic_cast<engine::RectTransform*>(&play->GetTransform()) : nullptr;
-    if (!rect) return false;
-    auto corners = rect->WorldCorners();
-    engine::Vector2 centre = (engine::Vector2(corners[0]) + engine::Vector2(corners[2])) * 0.5f;
-    return engine::EventSystem::ClickTargetAt(centre) == play;
 }
 
 }  // namespace
@@ -67,25 +56,24 @@ int main(int argc, char** argv) {
     engine::FontAtlas::Prepare();
 
     int exitCode = 0;
-    {
-        auto engine = std::make_unique<engine::Engine>(MakeBackend(headless));
-        app::GameModules modules = app::InstallGameModules(*engine, headless);
-        if (!headless) modules.ui.SetImGuiOverlay(true);
-        app::LoadFirstScene();
-        int frame = 0;
-        for (; frame < MaxFrames; ++frame) {
-            engine->RunFrame();
-            if (frame == 0) {
-                modules.rendering.WaitForGpu();
-                startup::Mark("first-frame");
-            }
-            if (MenuTakesClicks()) break;
+    auto engine = std::make_unique<engine::Engine>(MakeBackend(headless));
+    app::GameModules modules = app::InstallGameModules(*engine, headless);
+    if (!headless) modules.ui.SetImGuiOverlay(true);
+    app::LoadFirstScene();
+    int frame = 0;
+    for (; frame < MaxFrames; ++frame) {
+        engine->RunFrame();
+        if (frame == 0) {
+            modules.rendering.WaitForGpu();
+            startup::Mark("first-frame");
         }
-        if (frame < MaxFrames) startup::Mark("interactive");
-        else exitCode = 1;
-        std::printf("frames %d\n", frame + 1);
-        startup::Mark("exit");
+        if (Bot::AutoPlayer::MenuTakesClicks()) break;
     }
+    if (frame < MaxFrames) startup::Mark("interactive");
+    else exitCode = 1;
+    std::printf("frames %d\n", frame + 1);
+    startup::Mark("exit");
+    engine->End();
     engine::StoredSettings::Close();
-    return exitCode;
+    return engine::Application::EndProcess(exitCode);
 }
