@@ -22,11 +22,12 @@ set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)
 set(CPACK_DEBIAN_PACKAGE_SECTION games)
 set(CPACK_DEBIAN_PACKAGE_HOMEPAGE "${TUBE_RUNNER_HOMEPAGE}")
 set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
-# Loaded at run time, so dpkg-shlibdeps cannot see them: the UI font, and the OpenGL
-# window-system libraries SDL opens itself (GLX on X11, EGL on Wayland and offscreen),
-# which bring a driver with them; the desktop's URL opener (store pages, the privacy
-# policy) is welcome but not needed.
-set(CPACK_DEBIAN_PACKAGE_DEPENDS "fonts-dejavu-core, libgl1, libegl1")
+# Loaded at run time, so dpkg-shlibdeps cannot see them: the UI font, the sound mixer and
+# the HTTP client (which the program opens when it needs them, platform/core/
+# SharedLibrary.h), and the OpenGL window-system libraries SDL opens itself (GLX on X11,
+# EGL on Wayland and offscreen), which bring a driver with them; the desktop's URL opener
+# (store pages, the privacy policy) is welcome but not needed.
+set(CPACK_DEBIAN_PACKAGE_DEPENDS "fonts-dejavu-core, libsdl2-mixer-2.0-0 (>= 2.6), libcurl4 (>= 7.84), libgl1, libegl1")
 set(CPACK_DEBIAN_PACKAGE_RECOMMENDS "xdg-utils")
 
 include(CPack)

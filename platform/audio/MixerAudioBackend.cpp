@@ -1,7 +1,6 @@
 #include "platform/audio/MixerAudioBackend.h"
 
 #include <SDL.h>
-#include <SDL_mixer.h>
 
 #include <algorithm>
 #include <cmath>
@@ -9,6 +8,7 @@
 #include <system_error>
 
 #include "platform/audio/AudioClip.h"
+#include "platform/audio/MixerLibrary.h"
 #include "platform/core/BackgroundJob.h"
 #include "platform/core/Log.h"
 #include "platform/resources/Resources.h"
@@ -16,10 +16,13 @@
 namespace engine {
 namespace {
 
+// The mixer's functions, from when the device's opening has loaded them on.
+const MixerLibrary* mix = nullptr;
+
 constexpr int Frequency = 44100;
 constexpr int BufferSamples = 1024;
 
-void FreeChunk(void* chunk) { Mix_FreeChunk(static_cast<Mix_Chunk*>(chunk)); }
+void FreeChunk(void* chunk) { mix->FreeChunk(static_cast<Mix_Chunk*>(chunk)); }
 
 int MixerVolume(float volume) { return static_cast<int>(std::lround(std::clamp(volume, 0.0f, 1.0f) * MIX_MAX_VOLUME)); }
 
@@ -35,7 +38,7 @@ std::string ClipName(const AudioClip& clip) {
 namespace {
 
 Mix_Chunk* DecodeBytes(const std::vector<std::uint8_t>& bytes) {
-    return Mix_LoadWAV_RW(SDL_RWFromConstMem(bytes.data(), static_cast<int>(bytes.size())), 1);
+    return mix->LoadWAV_RW(SDL_RWFromConstMem(bytes.data(), static_cast<int>(bytes.size())), 1);
 }
 
 }  // namespace
@@ -46,17 +49,20 @@ struct MixerAudioBackend::Opening {
     std::shared_ptr<BackgroundJob> job;
 
     void Run() {
+        const MixerLibrary* library = MixerLibrary::Load(problem);
+        if (!library) return;
+        mix = library;
         if (SDL_InitSubSystem(SDL_INIT_AUDIO) < 0) {
             problem = SDL_GetError();
             return;
         }
-        Mix_Init(MIX_INIT_OGG);
-        if (Mix_OpenAudio(Frequency, MIX_DEFAULT_FORMAT, 2, BufferSamples) == 0) {
+        mix->Init(MIX_INIT_OGG);
+        if (mix->OpenAudio(Frequency, MIX_DEFAULT_FORMAT, 2, BufferSamples) == 0) {
             ok = true;
             return;
         }
-        problem = Mix_GetError();
-        Mix_Quit();
+        problem = SDL_GetError();
+        mix->Quit();
         SDL_QuitSubSystem(SDL_INIT_AUDIO);
     }
 };
@@ -70,7 +76,7 @@ struct MixerAudioBackend::Decoding {
 
     void Run() {
         chunk = DecodeBytes(bytes);
-        if (!chunk) problem = Mix_GetError();
+        if (!chunk) problem = SDL_GetError();
         bytes = {};
     }
 };
@@ -133,7 +139,7 @@ void MixerAudioBackend::Collect() {
             UseDecoded(*clip, decoding->chunk);
             decoded = true;
         } else if (decoding->chunk) {
-            Mix_FreeChunk(decoding->chunk);  // the clip has gone meanwhile
+            mix->FreeChunk(decoding->chunk);  // the clip has gone meanwhile
         } else if (clip) {
             Log::Error("Audio: the clip '{0}' cannot be decoded ({1}); it plays silently", ClipName(*clip), decoding->problem);
             _undecodable.emplace_back(*clip);
@@ -150,9 +156,9 @@ void MixerAudioBackend::UseDevice() {
     _driver = driver ? driver : "";
     int frequency = Frequency, channels = 2;
     Uint16 format = 0;
-    Mix_QuerySpec(&frequency, &format, &channels);
+    mix->QuerySpec(&frequency, &format, &channels);
     _bufferMilliseconds = BufferSamples * 1000 / std::max(frequency, 1);
-    int count = Mix_AllocateChannels(ChannelCount);
+    int count = mix->AllocateChannels(ChannelCount);
     _owners.assign(static_cast<std::size_t>(count), 0);
     _loopingOnDevice.assign(static_cast<std::size_t>(count), false);
     Log::Info("Audio: SDL2_mixer on the '{0}' driver, {1} Hz, {2} channels", _driver, frequency, count);
@@ -180,9 +186,9 @@ void MixerAudioBackend::Close() {
     }
     if (!_deviceOpen) return;
     for (const auto& decoding : _decoding)
-        if (decoding->chunk) Mix_FreeChunk(decoding->chunk);
+        if (decoding->chunk) mix->FreeChunk(decoding->chunk);
     _decoding.clear();
-    Mix_HaltChannel(-1);
+    mix->HaltChannel(-1);
     // Decoded forms are in this device's sample format; a later device decodes again.
     for (const Ref<AudioClip>& ref : _decoded) {
         if (AudioClip* clip = ref.Get(); clip && clip->releaseDecoded == &FreeChunk) {
@@ -192,8 +198,8 @@ void MixerAudioBackend::Close() {
         }
     }
     _decoded.clear();
-    Mix_CloseAudio();
-    Mix_Quit();
+    mix->CloseAudio();
+    mix->Quit();
     SDL_QuitSubSystem(SDL_INIT_AUDIO);
     _deviceOpen = false;
 }
@@ -221,7 +227,7 @@ Mix_Chunk* MixerAudioBackend::Decode(AudioClip& clip) {
 Mix_Chunk* MixerAudioBackend::DecodeNow(AudioClip& clip) {
     Mix_Chunk* chunk = DecodeBytes(clip.Bytes());
     if (!chunk) {
-        Log::Error("Audio: the clip '{0}' cannot be decoded ({1}); it plays silently", ClipName(clip), Mix_GetError());
+        Log::Error("Audio: the clip '{0}' cannot be decoded ({1}); it plays silently", ClipName(clip), SDL_GetError());
         _undecodable.emplace_back(clip);
         return nullptr;
     }
@@ -245,25 +251,25 @@ int MixerAudioBackend::ChannelOf(const AudioVoice& voice) const {
 bool MixerAudioBackend::OnDevice(AudioVoiceId id) const {
     const AudioVoice* voice = Find(id);
     int channel = voice ? ChannelOf(*voice) : -1;
-    return channel >= 0 && Mix_Playing(channel);
+    return channel >= 0 && mix->Playing(channel);
 }
 
 int MixerAudioBackend::TakeChannel(bool loop, bool mayTakeOver) {
     if (loop) {
         for (int channel = 0; channel < LoopChannelCount; ++channel)
-            if (_owners[static_cast<std::size_t>(channel)] == 0 && !Mix_Playing(channel)) return channel;
+            if (_owners[static_cast<std::size_t>(channel)] == 0 && !mix->Playing(channel)) return channel;
     }
     // Short clips' channels: a silent one, else the one whose clip started first (voice
     // ids count up; a clip that ended on its clock and plays out its last samples is the
     // oldest of all).
     int oldest = -1;
     for (int channel = LoopChannelCount; channel < static_cast<int>(_owners.size()); ++channel) {
-        if (!Mix_Playing(channel)) return channel;
+        if (!mix->Playing(channel)) return channel;
         AudioVoiceId owner = _owners[static_cast<std::size_t>(channel)];
         if (oldest < 0 || owner < _owners[static_cast<std::size_t>(oldest)]) oldest = channel;
     }
     if (!mayTakeOver || oldest < 0) return -1;
-    Mix_HaltChannel(oldest);
+    mix->HaltChannel(oldest);
     return oldest;
 }
 
@@ -278,9 +284,9 @@ void MixerAudioBackend::Claim(int channel, AudioVoice& voice) {
 void MixerAudioBackend::StartOnChannel(AudioVoice& voice, Mix_Chunk& chunk, bool mayTakeOver) {
     int channel = TakeChannel(voice.loop, mayTakeOver);
     if (channel < 0) return;
-    Mix_Volume(channel, MixerVolume(voice.volume));
-    if (Mix_PlayChannel(channel, &chunk, voice.loop ? -1 : 0) < 0) {
-        Log::Warning("Audio: a channel did not start ({0})", Mix_GetError());
+    mix->Volume(channel, MixerVolume(voice.volume));
+    if (mix->PlayChannelTimed(channel, &chunk, voice.loop ? -1 : 0, -1) < 0) {
+        Log::Warning("Audio: a channel did not start ({0})", SDL_GetError());
         return;
     }
     Claim(channel, voice);
@@ -291,8 +297,8 @@ void MixerAudioBackend::StartOnChannel(AudioVoice& voice, Mix_Chunk& chunk, bool
 void MixerAudioBackend::ApplyPause(const AudioVoice& voice) {
     int channel = ChannelOf(voice);
     if (channel < 0) return;
-    if (voice.paused || ApplicationPaused()) Mix_Pause(channel);
-    else Mix_Resume(channel);
+    if (voice.paused || ApplicationPaused()) mix->Pause(channel);
+    else mix->Resume(channel);
 }
 
 // ---- The device side of voice changes
@@ -304,7 +310,7 @@ void MixerAudioBackend::DeviceStart(AudioVoice& voice) {
 void MixerAudioBackend::DeviceStop(AudioVoice& voice) {
     int channel = ChannelOf(voice);
     if (channel < 0) return;
-    Mix_HaltChannel(channel);
+    mix->HaltChannel(channel);
     _owners[static_cast<std::size_t>(channel)] = 0;
 }
 
@@ -318,7 +324,7 @@ void MixerAudioBackend::DeviceSetPaused(AudioVoice& voice) { ApplyPause(voice); 
 
 void MixerAudioBackend::DeviceSetVolume(AudioVoice& voice) {
     int channel = ChannelOf(voice);
-    if (channel >= 0) Mix_Volume(channel, MixerVolume(voice.volume));
+    if (channel >= 0) mix->Volume(channel, MixerVolume(voice.volume));
 }
 
 void MixerAudioBackend::DeviceSetLoop(AudioVoice& voice) {
@@ -326,7 +332,7 @@ void MixerAudioBackend::DeviceSetLoop(AudioVoice& voice) {
     if (channel < 0 || voice.loop || !_loopingOnDevice[static_cast<std::size_t>(channel)]) return;
     // The device plays this pass about one buffer behind the clock.
     double remaining = std::max(0.0, static_cast<double>(voice.length) - voice.position);
-    Mix_ExpireChannel(channel, static_cast<int>(remaining * 1000.0) + _bufferMilliseconds);
+    mix->ExpireChannel(channel, static_cast<int>(remaining * 1000.0) + _bufferMilliseconds);
 }
 
 void MixerAudioBackend::DeviceSetApplicationPaused() {
@@ -342,7 +348,7 @@ void MixerAudioBackend::DeviceFrame() {
     for (AudioVoice& voice : MutableVoices()) {
         if (!voice.loop || voice.paused || ApplicationPaused() || !voice.clip) continue;
         int channel = ChannelOf(voice);
-        if (channel >= 0 && Mix_Playing(channel)) continue;
+        if (channel >= 0 && mix->Playing(channel)) continue;
         if (channel >= 0) _owners[static_cast<std::size_t>(channel)] = 0;
         voice.deviceHandle = -1;
         if (Mix_Chunk* chunk = Decode(*voice.clip)) StartOnChannel(voice, *chunk, false);

@@ -3,7 +3,7 @@
 #ifdef __EMSCRIPTEN__
 #include "platform/remote_config/WebDownload.h"
 #else
-#include <curl/curl.h>
+#include "platform/remote_config/CurlLibrary.h"
 #endif
 
 #include <exception>
@@ -111,34 +111,36 @@ std::size_t Collect(char* data, std::size_t size, std::size_t count, void* user)
 // Runs on a worker thread: it touches only its arguments and curl.
 FetchResult Fetch(const std::string& url, long timeoutMs, std::size_t limit) {
     FetchResult result;
-    CURL* curl = curl_easy_init();
+    const CurlLibrary* http = CurlLibrary::Load(result.error);
+    if (!http) return result;
+    CURL* curl = http->easy_init();
     if (!curl) {
         result.error = "the HTTP client could not start";
         return result;
     }
     Download download{{}, limit};
     char message[CURL_ERROR_SIZE] = {};
-    curl_easy_setopt(curl, CURLOPT_URL, url.c_str());
-    curl_easy_setopt(curl, CURLOPT_PROTOCOLS_STR, "http,https,file");
-    curl_easy_setopt(curl, CURLOPT_REDIR_PROTOCOLS_STR, "http,https");
-    curl_easy_setopt(curl, CURLOPT_FOLLOWLOCATION, 1L);
-    curl_easy_setopt(curl, CURLOPT_MAXREDIRS, 3L);
-    curl_easy_setopt(curl, CURLOPT_TIMEOUT_MS, timeoutMs);
-    curl_easy_setopt(curl, CURLOPT_CONNECTTIMEOUT_MS, timeoutMs);
-    curl_easy_setopt(curl, CURLOPT_NOSIGNAL, 1L);
-    curl_easy_setopt(curl, CURLOPT_NOPROXY, "localhost,127.0.0.1,::1");  // a proxy never serves loopback
-    curl_easy_setopt(curl, CURLOPT_FAILONERROR, 1L);
-    curl_easy_setopt(curl, CURLOPT_ERRORBUFFER, message);
-    curl_easy_setopt(curl, CURLOPT_WRITEFUNCTION, Collect);
-    curl_easy_setopt(curl, CURLOPT_WRITEDATA, &download);
-    CURLcode code = curl_easy_perform(curl);
-    curl_easy_cleanup(curl);
+    http->easy_setopt(curl, CURLOPT_URL, url.c_str());
+    http->easy_setopt(curl, CURLOPT_PROTOCOLS_STR, "http,https,file");
+    http->easy_setopt(curl, CURLOPT_REDIR_PROTOCOLS_STR, "http,https");
+    http->easy_setopt(curl, CURLOPT_FOLLOWLOCATION, 1L);
+    http->easy_setopt(curl, CURLOPT_MAXREDIRS, 3L);
+    http->easy_setopt(curl, CURLOPT_TIMEOUT_MS, timeoutMs);
+    http->easy_setopt(curl, CURLOPT_CONNECTTIMEOUT_MS, timeoutMs);
+    http->easy_setopt(curl, CURLOPT_NOSIGNAL, 1L);
+    http->easy_setopt(curl, CURLOPT_NOPROXY, "localhost,127.0.0.1,::1");  // a proxy never serves loopback
+    http->easy_setopt(curl, CURLOPT_FAILONERROR, 1L);
+    http->easy_setopt(curl, CURLOPT_ERRORBUFFER, message);
+    http->easy_setopt(curl, CURLOPT_WRITEFUNCTION, Collect);
+    http->easy_setopt(curl, CURLOPT_WRITEDATA, &download);
+    CURLcode code = http->easy_perform(curl);
+    http->easy_cleanup(curl);
     if (download.tooLarge) {
         result.error = "the configuration is larger than " + std::to_string(limit) + " bytes";
         return result;
     }
     if (code != CURLE_OK) {
-        result.error = message[0] ? message : curl_easy_strerror(code);
+        result.error = message[0] ? message : http->easy_strerror(code);
         return result;
     }
     return ReadConfiguration(download.body, url);
@@ -159,10 +161,6 @@ public:
 };
 
 void InstallRemoteConfig(Engine& engine) {
-#ifndef __EMSCRIPTEN__
-    static const bool curlReady = curl_global_init(CURL_GLOBAL_DEFAULT) == CURLE_OK;
-    if (!curlReady) Log::Error("Remote configuration: the HTTP client could not be set up; fetches will fail");
-#endif
     ++Generation();
     Queue().Take();
     RemoteConfig::DefaultInstance().Reset();
