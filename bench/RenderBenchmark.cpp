@@ -127,6 +127,36 @@ void ThousandQuadsAndHud(benchmark::State& state) {
 }
 BENCHMARK(ThousandQuadsAndHud)->Unit(benchmark::kMillisecond);
 
+// The frame in which the tube first shows a background read from a file: its pixels
+// decoded (on a background thread, ahead of it) and its upload, with the smaller copies, in
+// the frame. Beside TubeMeshAndHud, the frame without it.
+void TubeMeshWithANewBackground(benchmark::State& state) {
+    auto engine = OpenEngine(state);
+    if (!engine) return;
+    Scene scene;
+    AddCameraAndTexture(scene);
+    AddRenderer(scene, engine::Mesh::OpenCylinder({5, 60, 50, 20, {4, 12}, true}), {0, 0, 0});
+    AddHud();
+    engine::RenderModule& rendering = *engine::RenderModule::Current();
+    engine->RunFrame();
+    rendering.WaitForGpu();
+    const std::string file = std::string(TUBE_RUNNER_CONTENT_DIR) + "/resources/background/3.png";
+    for (auto _ : state) {
+        state.PauseTiming();
+        auto background = engine::Texture::FromPngFile(file);
+        background->Pixels();  // decoded, as the tube's next background is by its turn
+        scene.material->SetMainTexture(background.get());
+        state.ResumeTiming();
+        engine->RunFrame();
+        rendering.WaitForGpu();
+        state.PauseTiming();
+        scene.material->SetMainTexture(scene.texture.get());
+        background.reset();
+        state.ResumeTiming();
+    }
+}
+BENCHMARK(TubeMeshWithANewBackground)->Unit(benchmark::kMillisecond);
+
 void EmptyFrame(benchmark::State& state) {
     auto engine = OpenEngine(state);
     if (!engine) return;

@@ -44,17 +44,15 @@ void Player::OnCreate() {
         m_MyAudioSource->SetClip(engine::Resources::Load<engine::AudioClip>("sound/" + std::to_string(0)));
         m_MyAudioSource->Play();
     }
-    PreloadBackgrounds();
     SetBackgroundTexture(_backgroundMaterial.Get(), 0);
+    ReadAhead(1);
 }
 
-// All of the tube's backgrounds are read now, while the scene loads (their pixels are
-// decoded on background threads), so that the change every 1000 physics steps finds its
-// texture loaded instead of reading and decoding a file inside the step.
-void Player::PreloadBackgrounds() {
-    for (int number = 0; number <= LAST_BACKGROUND; ++number)
-        engine::Resources::Load<engine::Texture>("background/" + std::to_string(number));
-}
+// The next background is read as soon as the one before it is shown (its pixels are
+// decoded on a background thread), so that the change every 1000 physics steps finds it
+// ready instead of reading and decoding a file inside the step, and the pixels of only
+// one waiting background are held at a time.
+void Player::ReadAhead(int number) { engine::Resources::Load<engine::Texture>("background/" + std::to_string(number)); }
 
 void Player::SetBackgroundTexture(engine::Material* material, int number) {
     engine::Texture* texture = engine::Resources::Load<engine::Texture>("background/" + std::to_string(number));
@@ -130,6 +128,7 @@ void Player::OnPhysicsStep() {
 void Player::ChangeBackground() {
     SetBackgroundTexture(_backgroundMaterial.Get(), changeSequence);
     changeSequence = changeSequence == LAST_BACKGROUND ? 1 : changeSequence + 1;
+    ReadAhead(changeSequence);
 }
 
 void Player::AdvanceAndTurn(float dt) {

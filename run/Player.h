@@ -99,7 +99,7 @@ private:
     void SmoothSweep();
     void AdvanceAndTurn(float dt);
     void ChangeBackground();
-    static void PreloadBackgrounds();
+    static void ReadAhead(int number);
     void BlastSound();
     void SpawnDieEffect();
     static void SetBackgroundTexture(engine::Material* material, int number);

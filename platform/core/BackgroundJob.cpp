@@ -5,6 +5,10 @@
 #include <thread>
 #include <vector>
 
+#ifdef __GLIBC__
+#include <malloc.h>
+#endif
+
 namespace engine {
 
 // The process's threads for background jobs, started with the first job and ended
@@ -44,6 +48,21 @@ struct BackgroundPool {
         wake.notify_one();
     }
 
+    bool Idle() {
+        std::lock_guard lock(mutex);
+        return queue.empty();
+    }
+
+    // What a job allocated and freed (an image's decoded pixels, once the renderer has
+    // them) stays in this thread's heap arena, which glibc does not give back by itself: tens
+    // of megabytes that the process would carry, and take time to unmap at its end. Once
+    // the queue is empty the free pages go back to the system, here, where no frame waits.
+    static void ReleaseFreedMemory() {
+#ifdef __GLIBC__
+        malloc_trim(0);
+#endif
+    }
+
     void Serve() {
         for (;;) {
             std::shared_ptr<BackgroundJob> job;
@@ -55,6 +74,7 @@ struct BackgroundPool {
                 queue.pop_front();
             }
             if (job) job->RunOrWait(true);
+            if (job && Idle()) ReleaseFreedMemory();
         }
     }
 };

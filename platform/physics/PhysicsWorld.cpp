@@ -46,8 +46,21 @@ struct PhysicsBody {
     }
 };
 
+// Bullet keeps pools of contact manifolds and pair algorithms, 4096 of each by default,
+// written through when they are made (some megabytes of memory that the process carries to
+// its end). A scene of the game has a few dozen touching pairs at a time; past the pools'
+// size Bullet takes more from the heap.
+namespace {
+btDefaultCollisionConstructionInfo PoolSizes() {
+    btDefaultCollisionConstructionInfo info;
+    info.m_defaultMaxPersistentManifoldPoolSize = 512;
+    info.m_defaultMaxCollisionAlgorithmPoolSize = 512;
+    return info;
+}
+}  // namespace
+
 struct PhysicsWorld::Bullet {
-    btDefaultCollisionConfiguration configuration;
+    btDefaultCollisionConfiguration configuration{PoolSizes()};
     btCollisionDispatcher dispatcher{&configuration};
     btDbvtBroadphase broadphase;
     btCollisionWorld world{&dispatcher, &broadphase, &configuration};
