@@ -293,17 +293,29 @@ TEST_F(ProgramTest, TheBestScoreGamesCoinsSkinsAndSoundSwitchesAreKeptAcrossProc
 TEST_F(ProgramTest, AProcessKilledAtAnyMomentLosesNoStoredCoinAndLeavesTheStoreIntact) {
     // Kills at random moments of autoplay runs, bounded in count and in time; after each,
     // SQLite checks the file and the next start reads the coins, which never go down.
+    // The moments are counted from the start of the bot's first run, which a slow build
+    // (the sanitizers') reaches much later than a normal one.
     std::mt19937 random(2024);
     std::uniform_int_distribution<int> moment(100, 500);  // milliseconds into the run
-    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(25);
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(45);
     const fs::path log = _output / "killed.log";
+    auto runsStarted = [&log] {
+        std::ifstream in(log);
+        int started = 0;
+        for (std::string line; std::getline(in, line);)
+            if (line.find("Autoplay: run") != std::string::npos && line.find("started") != std::string::npos) ++started;
+        return started;
+    };
     int coins = 0, kills = 0;
     for (; kills < 20 && std::chrono::steady_clock::now() < deadline; ++kills) {
         SCOPED_TRACE("kill " + std::to_string(kills + 1));
         {
+            const int startedBefore = runsStarted();
             Program game({"--headless", "--autoplay", "--seed", std::to_string(kills), "--log-file", log.string(), "--data-dir",
                           DataFolder().string()},
                          Output("killed"));
+            for (int wait = 0; wait < 1000 && runsStarted() == startedBefore; ++wait)
+                std::this_thread::sleep_for(std::chrono::milliseconds(10));
             std::this_thread::sleep_for(std::chrono::milliseconds(moment(random)));
             game.Signal(SIGKILL);
             ASSERT_EQ(game.Wait(10.0).signal, SIGKILL);
@@ -315,7 +327,7 @@ TEST_F(ProgramTest, AProcessKilledAtAnyMomentLosesNoStoredCoinAndLeavesTheStoreI
         ASSERT_GE(now, coins) << "a coin stored before the kill was lost";
         coins = now;
     }
-    EXPECT_GE(kills, 15);
+    EXPECT_GE(kills, 8);
     EXPECT_GT(coins, 0) << "the killed runs collected coins";
     // The log's entries were written through before the kills: a buffered log would have
     // lost the few lines of each killed run (a very slow start may not have logged yet).
