@@ -217,7 +217,7 @@ Mix_Chunk* MixerAudioBackend::Decode(AudioClip& clip) {
         decoding->clip = clip;
         decoding->bytes = clip.Bytes();
         Decoding* work = decoding.get();
-        decoding->job = std::make_shared<BackgroundJob>([work] { work->Run(); });
+        decoding->job = std::make_shared<BackgroundJob>([work] { work->Run(); }, BackgroundJob::Memory::LeavesFreedMemory);
         BackgroundJob::Start(decoding->job);
         _decoding.push_back(std::move(decoding));
     }

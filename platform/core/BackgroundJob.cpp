@@ -19,6 +19,7 @@ struct BackgroundPool {
     std::deque<std::weak_ptr<BackgroundJob>> queue;
     std::vector<std::thread> threads;
     bool stopping = false;
+    bool freedMemoryToGiveBack = false;  // a job that leaves freed memory behind has run
 
     static BackgroundPool& Get() {
         static BackgroundPool pool;
@@ -48,16 +49,19 @@ struct BackgroundPool {
         wake.notify_one();
     }
 
-    bool Idle() {
-        std::lock_guard lock(mutex);
-        return queue.empty();
-    }
-
-    // What a job allocated and freed (an image's decoded pixels, once the renderer has
-    // them) stays in this thread's heap arena, which glibc does not give back by itself: tens
-    // of megabytes that the process would carry, and take time to unmap at its end. Once
-    // the queue is empty the free pages go back to the system, here, where no frame waits.
-    static void ReleaseFreedMemory() {
+    // What a job allocated and freed (a decoder's buffers) stays in this thread's heap
+    // arena, which glibc does not give back by itself: megabytes that the process would
+    // carry, and take time to unmap at its end. Once the queue is empty after such jobs,
+    // the free pages go back to the system, here, where no frame waits. (Only then: the
+    // trim also gives back the top of the frame thread's heap, which its next allocations
+    // would fault in again.)
+    void GiveBackFreedMemory(bool jobLeftSome) {
+        {
+            std::lock_guard lock(mutex);
+            freedMemoryToGiveBack = freedMemoryToGiveBack || jobLeftSome;
+            if (!freedMemoryToGiveBack || !queue.empty()) return;
+            freedMemoryToGiveBack = false;
+        }
 #ifdef __GLIBC__
         malloc_trim(0);
 #endif
@@ -74,12 +78,13 @@ struct BackgroundPool {
                 queue.pop_front();
             }
             if (job) job->RunOrWait(true);
-            if (job && Idle()) ReleaseFreedMemory();
+            GiveBackFreedMemory(job && job->_leavesFreedMemory);
         }
     }
 };
 
-BackgroundJob::BackgroundJob(std::function<void()> work) : _work(std::move(work)) {}
+BackgroundJob::BackgroundJob(std::function<void()> work, Memory memory)
+    : _work(std::move(work)), _leavesFreedMemory(memory == Memory::LeavesFreedMemory) {}
 
 bool BackgroundJob::HasThreads() {
 #ifdef __EMSCRIPTEN__

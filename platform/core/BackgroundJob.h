@@ -24,7 +24,10 @@ namespace engine {
 
 class BackgroundJob {
 public:
-    explicit BackgroundJob(std::function<void()> work);
+    // A job whose work allocates and frees much (a decoder) says so, and the pool gives the
+    // freed memory back to the system once its queue is empty.
+    enum class Memory { Kept, LeavesFreedMemory };
+    explicit BackgroundJob(std::function<void()> work, Memory memory = Memory::Kept);
     BackgroundJob(const BackgroundJob&) = delete;
     BackgroundJob& operator=(const BackgroundJob&) = delete;
 
@@ -53,6 +56,7 @@ private:
     std::condition_variable _ended;
     std::function<void()> _work;
     State _state = State::Waiting;
+    const bool _leavesFreedMemory;
     std::exception_ptr _error;
 };
 

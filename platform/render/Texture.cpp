@@ -119,7 +119,7 @@ std::unique_ptr<Texture> Texture::FromPngBytes(const std::vector<std::uint8_t>& 
     decoding->width = width;
     decoding->height = height;
     Decoding* work = decoding.get();
-    decoding->job = std::make_shared<BackgroundJob>([work] { work->Run(); });
+    decoding->job = std::make_shared<BackgroundJob>([work] { work->Run(); }, BackgroundJob::Memory::LeavesFreedMemory);
     std::unique_ptr<Texture> texture(new Texture(width, height, decoding));
     texture->SetMipMaps(true);
     texture->_mipRevision = texture->Revision();

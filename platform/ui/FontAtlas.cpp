@@ -107,7 +107,7 @@ void FontAtlas::Prepare() {
     if (building.job) return;
     building.baked = std::make_shared<Baked>();
     Baked* baked = building.baked.get();
-    building.job = std::make_shared<BackgroundJob>([baked] { baked->Bake(); });
+    building.job = std::make_shared<BackgroundJob>([baked] { baked->Bake(); }, BackgroundJob::Memory::LeavesFreedMemory);
     BackgroundJob::Start(building.job);
 }
 
