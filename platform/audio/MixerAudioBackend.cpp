@@ -49,6 +49,11 @@ struct MixerAudioBackend::Opening {
     std::shared_ptr<BackgroundJob> job;
 
     void Run() {
+        Open();
+        SDL_TLSCleanup();  // SDL's state for this thread (its error text), which is not SDL's own
+    }
+
+    void Open() {
         const MixerLibrary* library = MixerLibrary::Load(problem);
         if (!library) return;
         mix = library;
@@ -78,6 +83,7 @@ struct MixerAudioBackend::Decoding {
         chunk = DecodeBytes(bytes);
         if (!chunk) problem = SDL_GetError();
         bytes = {};
+        SDL_TLSCleanup();
     }
 };
 

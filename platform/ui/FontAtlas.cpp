@@ -49,13 +49,11 @@ struct FontAtlas::Baked {
     ImFont* widgetFont = nullptr;
     ImFont* overlayFont = nullptr;
     ImFont* boldFont = nullptr;
-    std::filesystem::path source;
+    std::filesystem::path source, boldSource;  // found by the thread that asked for the atlas
     int width = 0, height = 0;
     std::vector<std::uint8_t> pixels;
 
     void Bake() {
-        source = FindFontFile("DejaVuSans.ttf");
-        const std::filesystem::path boldSource = FindFontFile("DejaVuSans-Bold.ttf");
         atlas->TexDesiredWidth = 2048;
         // Large glyphs are drawn scaled down far more often than up, so oversampling buys
         // nothing but atlas space.
@@ -107,6 +105,9 @@ void FontAtlas::Prepare() {
     if (building.job) return;
     building.baked = std::make_shared<Baked>();
     Baked* baked = building.baked.get();
+    // Here, not on the job's thread: the content folder is the frame thread's to change.
+    baked->source = FindFontFile("DejaVuSans.ttf");
+    baked->boldSource = FindFontFile("DejaVuSans-Bold.ttf");
     building.job = std::make_shared<BackgroundJob>([baked] { baked->Bake(); }, BackgroundJob::Memory::LeavesFreedMemory);
     BackgroundJob::Start(building.job);
 }
