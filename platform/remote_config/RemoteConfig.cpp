@@ -6,9 +6,11 @@
 #include "platform/remote_config/CurlLibrary.h"
 #endif
 
+#include <atomic>
 #include <exception>
 #include <filesystem>
 #include <functional>
+#include <memory>
 #include <mutex>
 #include <optional>
 #include <thread>
@@ -47,6 +49,46 @@ CompletionQueue& Queue() {
     static auto* queue = new CompletionQueue;
     return *queue;
 }
+
+#ifndef __EMSCRIPTEN__
+// The fetches' threads. Where the process ends normally (the tests; the program itself
+// ends at once, Application::EndProcess), a fetch still under way is waited for, up to
+// its timeout, before the libraries' own clean-up runs: OpenSSL's, which a fetch thread
+// ending at the same moment would race (a double free in that thread's exit).
+class FetchThreads {
+public:
+    static void Start(std::function<void()> fetch) {
+        static FetchThreads threads;
+        threads.Add(std::move(fetch));
+    }
+    ~FetchThreads() {
+        std::lock_guard lock(_mutex);
+        for (Running& running : _running) running.thread.join();
+    }
+
+private:
+    struct Running {
+        std::thread thread;
+        std::shared_ptr<std::atomic<bool>> done;
+    };
+    void Add(std::function<void()> fetch) {
+        std::lock_guard lock(_mutex);
+        std::erase_if(_running, [](Running& running) {
+            if (!*running.done) return false;
+            running.thread.join();  // at its end already
+            return true;
+        });
+        auto done = std::make_shared<std::atomic<bool>>(false);
+        _running.push_back({std::thread([fetch = std::move(fetch), done] {
+                                fetch();
+                                *done = true;
+                            }),
+                            done});
+    }
+    std::mutex _mutex;
+    std::vector<Running> _running;
+};
+#endif
 
 // Counts installs, so that a fetch that finishes after its engine has gone changes nothing
 // of the next one.
@@ -235,7 +277,7 @@ std::shared_ptr<AsyncRequest> RemoteConfig::FetchAsync(std::chrono::seconds cach
         complete(download.ok ? ReadConfiguration(download.body, url) : FetchResult{false, std::move(download.error), {}});
     });
 #else
-    std::thread([url, timeoutMs, limit, complete] {
+    FetchThreads::Start([url, timeoutMs, limit, complete] {
         FetchResult result;
         try {
             result = Fetch(url, timeoutMs, limit);
@@ -245,7 +287,7 @@ std::shared_ptr<AsyncRequest> RemoteConfig::FetchAsync(std::chrono::seconds cach
             result.error = "the download failed";
         }
         complete(std::move(result));
-    }).detach();
+    });
 #endif
     return request;
 }
