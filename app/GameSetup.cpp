@@ -45,4 +45,17 @@ std::optional<std::string> LoadFirstScene(const std::string& startScene) {
     return std::nullopt;
 }
 
+engine::SceneObject* FindByName(std::string_view name) {
+    engine::SceneObject* inactive = nullptr;
+    for (engine::Scene* scene : engine::Scenes::AllWithPersistent())
+        for (engine::SceneObject* root : scene->Roots())
+            for (engine::Transform* transform : root->GetComponentsInChildren<engine::Transform>(true)) {
+                engine::SceneObject& object = transform->Owner();
+                if (object.Name() != name || object.IsBeingDestroyed()) continue;
+                if (object.ActiveInHierarchy()) return &object;
+                if (!inactive) inactive = &object;
+            }
+    return inactive;
+}
+
 }  // namespace app

@@ -5,9 +5,11 @@
 
 #include <optional>
 #include <string>
+#include <string_view>
 
 #include "platform/loop/Engine.h"
 #include "platform/render/RenderModule.h"
+#include "platform/scene/SceneObject.h"
 #include "platform/ui/UiModule.h"
 
 namespace app {
@@ -29,5 +31,10 @@ std::optional<std::string> CheckStartScene(const std::string& scene);
 // (a scene of the build other than the first) the loader opens that one instead of
 // "Main". Returns what is wrong with `startScene`, for the user, or nothing.
 std::optional<std::string> LoadFirstScene(const std::string& startScene = "");
+
+// The first active object of that name in the loaded scenes (and the persistent one),
+// else the first inactive one: what the browser page's hooks and the end-to-end tests
+// look for, panels that are hidden included.
+engine::SceneObject* FindByName(std::string_view name);
 
 }  // namespace app

@@ -13,6 +13,7 @@
 #include <string>
 #include <string_view>
 
+#include "app/GameSetup.h"
 #include "economy/ResourceManager.h"
 #include "platform/render/Screen.h"
 #include "platform/scene/Scene.h"
@@ -28,25 +29,11 @@
 
 namespace {
 
-// The first active object of that name in the loaded scenes, else the first inactive one.
-engine::SceneObject* Find(std::string_view name) {
-    engine::SceneObject* inactive = nullptr;
-    for (engine::Scene* scene : engine::Scenes::AllWithPersistent())
-        for (engine::SceneObject* root : scene->Roots())
-            for (engine::Transform* transform : root->GetComponentsInChildren<engine::Transform>(true)) {
-                engine::SceneObject& object = transform->Owner();
-                if (object.Name() != name || object.IsBeingDestroyed()) continue;
-                if (object.ActiveInHierarchy()) return &object;
-                if (!inactive) inactive = &object;
-            }
-    return inactive;
-}
-
 // The menu is up: the main scene's menu panel is shown and not on its way out. `settled`
 // also asks that the loading screen has gone.
 bool MenuUp(bool settled) {
     if (!Game::LevelManager::Instance()) return false;
-    engine::SceneObject* menu = Find("Menu");
+    engine::SceneObject* menu = app::FindByName("Menu");
     auto* panel = menu ? menu->GetComponent<Game::MenuPanel>() : nullptr;
     if (!panel || !panel->Showing() || panel->CurrentShowState() == ShowState::HideAnimation) return false;
     if (!settled) return true;
@@ -102,7 +89,7 @@ EMSCRIPTEN_KEEPALIVE const char* tube_runner_game() {
 // width, height} in screen pixels from the bottom-left corner (UI objects)}, or null.
 EMSCRIPTEN_KEEPALIVE const char* tube_runner_inspect(const char* name) {
     static std::string text;
-    engine::SceneObject* object = Find(name);
+    engine::SceneObject* object = app::FindByName(name);
     if (!object) return Keep(text, nullptr);
     nlohmann::json found;
     found["shown"] = object->ActiveInHierarchy();

@@ -121,18 +121,7 @@ void GameTest::PressKey(engine::Key key) {
     Step(2);
 }
 
-engine::SceneObject* GameTest::Find(std::string_view name) {
-    engine::SceneObject* inactive = nullptr;
-    for (engine::Scene* scene : engine::Scenes::AllWithPersistent())
-        for (engine::SceneObject* root : scene->Roots())
-            for (engine::Transform* transform : root->GetComponentsInChildren<engine::Transform>(true)) {
-                engine::SceneObject& object = transform->Owner();
-                if (object.Name() != name || object.IsBeingDestroyed()) continue;
-                if (object.ActiveInHierarchy()) return &object;
-                if (!inactive) inactive = &object;
-            }
-    return inactive;
-}
+engine::SceneObject* GameTest::Find(std::string_view name) { return app::FindByName(name); }
 
 bool GameTest::Shown(std::string_view name) {
     engine::SceneObject* object = Find(name);
