@@ -51,27 +51,19 @@ CompletionQueue& Queue() {
 }
 
 #ifndef __EMSCRIPTEN__
-// The fetches' threads. Where the process ends normally (the tests; the program itself
-// ends at once, Application::EndProcess), a fetch still under way is waited for, up to
-// its timeout, before the libraries' own clean-up runs: OpenSSL's, which a fetch thread
-// ending at the same moment would race (a double free in that thread's exit).
+// The fetches' threads. When an engine ends, the fetches under way are asked to give up
+// (curl asks at least once a second) and their threads are waited for, so that no fetch
+// thread is left when the process ends: a normal end (the tests) runs OpenSSL's own
+// clean-up, which a fetch thread still setting OpenSSL up or ending at that moment races.
 class FetchThreads {
 public:
-    static void Start(std::function<void()> fetch) {
-        static FetchThreads threads;
-        threads.Add(std::move(fetch));
+    static FetchThreads& Get() {
+        static auto* threads = new FetchThreads;  // never destroyed: StopAll has joined them
+        return *threads;
     }
-    ~FetchThreads() {
-        std::lock_guard lock(_mutex);
-        for (Running& running : _running) running.thread.join();
-    }
+    static bool Stopping() { return StopFlag().load(); }
 
-private:
-    struct Running {
-        std::thread thread;
-        std::shared_ptr<std::atomic<bool>> done;
-    };
-    void Add(std::function<void()> fetch) {
+    void Start(std::function<void()> fetch) {
         std::lock_guard lock(_mutex);
         std::erase_if(_running, [](Running& running) {
             if (!*running.done) return false;
@@ -85,9 +77,34 @@ private:
                             }),
                             done});
     }
+
+    void StopAll() {
+        std::vector<Running> running;
+        {
+            std::lock_guard lock(_mutex);
+            running.swap(_running);
+        }
+        if (running.empty()) return;
+        StopFlag() = true;
+        for (Running& fetch : running) fetch.thread.join();
+        StopFlag() = false;
+    }
+
+private:
+    struct Running {
+        std::thread thread;
+        std::shared_ptr<std::atomic<bool>> done;
+    };
+    static std::atomic<bool>& StopFlag() {
+        static std::atomic<bool> stop{false};
+        return stop;
+    }
     std::mutex _mutex;
     std::vector<Running> _running;
 };
+
+// curl's progress callback: a non-zero answer ends the transfer.
+int GiveUpWhenStopping(void*, curl_off_t, curl_off_t, curl_off_t, curl_off_t) { return FetchThreads::Stopping() ? 1 : 0; }
 #endif
 
 // Counts installs, so that a fetch that finishes after its engine has gone changes nothing
@@ -175,6 +192,8 @@ FetchResult Fetch(const std::string& url, long timeoutMs, std::size_t limit) {
     http->easy_setopt(curl, CURLOPT_ERRORBUFFER, message);
     http->easy_setopt(curl, CURLOPT_WRITEFUNCTION, Collect);
     http->easy_setopt(curl, CURLOPT_WRITEDATA, &download);
+    http->easy_setopt(curl, CURLOPT_NOPROGRESS, 0L);
+    http->easy_setopt(curl, CURLOPT_XFERINFOFUNCTION, GiveUpWhenStopping);
     CURLcode code = http->easy_perform(curl);
     http->easy_cleanup(curl);
     if (download.tooLarge) {
@@ -197,6 +216,9 @@ public:
         for (auto& completion : Queue().Take()) completion();
     }
     void Shutdown() override {
+#ifndef __EMSCRIPTEN__
+        FetchThreads::Get().StopAll();
+#endif
         Queue().Take();  // what finished for this engine is dropped with it
         RemoteConfig::DefaultInstance().Reset();
     }
@@ -277,7 +299,7 @@ std::shared_ptr<AsyncRequest> RemoteConfig::FetchAsync(std::chrono::seconds cach
         complete(download.ok ? ReadConfiguration(download.body, url) : FetchResult{false, std::move(download.error), {}});
     });
 #else
-    FetchThreads::Start([url, timeoutMs, limit, complete] {
+    FetchThreads::Get().Start([url, timeoutMs, limit, complete] {
         FetchResult result;
         try {
             result = Fetch(url, timeoutMs, limit);

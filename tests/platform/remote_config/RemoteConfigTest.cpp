@@ -6,6 +6,8 @@
 
 #include <atomic>
 #include <chrono>
+#include <filesystem>
+#include <iterator>
 #include <thread>
 
 #include "platform/remote_config/RemoteConfig.h"
@@ -30,6 +32,11 @@ protected:
             std::this_thread::sleep_for(1500ms);
             response.set_content("{}", "application/json");
         });
+        server.Get("/hang", [this](const httplib::Request&, httplib::Response& response) {
+            ++hits;
+            while (!released) std::this_thread::sleep_for(10ms);
+            response.set_content("{}", "application/json");
+        });
         server.Get("/huge", [](const httplib::Request&, httplib::Response& response) {
             response.set_content(std::string(200000, ' ') + "{}", "application/json");
         });
@@ -44,6 +51,7 @@ protected:
         config().timeout = 500ms;
     }
     void TearDown() override {
+        released = true;
         server.stop();
         listener.join();
         config().SetUrl({});
@@ -65,6 +73,7 @@ protected:
     std::thread listener;
     int port = 0;
     std::atomic<int> hits{0};
+    std::atomic<bool> released{false};  // "/hang" answers once this is set
     std::string body;  // what "/answer" serves
 };
 
@@ -114,6 +123,30 @@ TEST_F(RemoteConfigTest, AFailingServiceGivesAFaultedFetchAndAWarning) {
     auto refused = config().FetchAsync(0s);
     Await(refused);
     EXPECT_TRUE(refused->IsFaulted());
+}
+
+// An engine that ends while a fetch waits for its server does not leave the fetch's thread
+// running (a process that then ends would clean up the HTTP client's libraries under it):
+// the fetch gives up long before its timeout (here ten minutes, past the test's own
+// limit) and its thread is gone when the engine is.
+TEST_F(RemoteConfigTest, AnEngineThatEndsStopsItsFetchesUnderWay) {
+    auto threads = [] {
+        return std::distance(std::filesystem::directory_iterator("/proc/self/task"), std::filesystem::directory_iterator());
+    };
+    config().timeout = 600000ms;
+    config().SetUrl(Address("/config"));
+    Await(config().FetchAsync(0s));  // the HTTP client loaded, the server's workers up
+    config().SetUrl(Address("/hang"));
+    const auto before = threads();
+    auto fetch = config().FetchAsync(0s);
+    for (int i = 0; i < 500 && hits < 2; ++i) std::this_thread::sleep_for(10ms);
+    ASSERT_EQ(hits.load(), 2);
+    EXPECT_EQ(threads(), before + 1);  // the fetch's
+    RestartEngine();
+    EXPECT_EQ(threads(), before);
+    EXPECT_FALSE(fetch->IsCompleted());  // what finished for the old engine is dropped with it
+    StepFrames(3);
+    EXPECT_FALSE(fetch->IsCompleted());
 }
 
 // Whatever a server (or whoever sits between it and the game) answers ends as a failed
