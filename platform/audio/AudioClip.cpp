@@ -2,10 +2,9 @@
 
 #include <cstring>
 #include <filesystem>
-#include <fstream>
-#include <iterator>
 
 #include "platform/core/Errors.h"
+#include "platform/core/FileBytes.h"
 #include "platform/resources/Resources.h"
 
 namespace engine {
@@ -69,12 +68,11 @@ std::unique_ptr<AudioClip> ReadOgg(std::vector<std::uint8_t> bytes, const std::s
 }  // namespace
 
 std::unique_ptr<AudioClip> AudioClip::FromFile(const std::string& file) {
-    std::ifstream in(file, std::ios::binary);
-    if (!in) throw ContentError(file + ": cannot be read");
-    std::vector<std::uint8_t> bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    std::optional<std::vector<std::uint8_t>> bytes = ReadFileBytes(file);
+    if (!bytes) throw ContentError(file + ": cannot be read");
     std::string extension = std::filesystem::path(file).extension().string();
-    if (extension == ".ogg") return ReadOgg(std::move(bytes), file);
-    return ReadWav(std::move(bytes), file);
+    if (extension == ".ogg") return ReadOgg(std::move(*bytes), file);
+    return ReadWav(std::move(*bytes), file);
 }
 
 namespace {

@@ -106,7 +106,6 @@ WindowBackend::WindowBackend(Settings settings)
             throw DisplayError(problem + "; drawing offscreen failed too: " + offscreenProblem);
         Log::Warning("No window can be shown ({0}); the game draws offscreen, invisibly", problem);
     }
-    _controllers = std::make_unique<GameControllers>();
     _rememberPlacement = settings.rememberPlacement;
     _windowedSize = {settings.width, settings.height};
     _storedSize = _windowedSize;
@@ -180,6 +179,10 @@ double WindowBackend::NextFrameTime() {
 
 void WindowBackend::Present() {
     SDL_GL_SwapWindow(_window->window);
+    // The controllers open once the first frame is up: SDL's search for them takes a few
+    // milliseconds that the window's first picture does not wait for. Those plugged in
+    // already are there for the next frame's input.
+    if (!_controllers) _controllers = std::make_unique<GameControllers>();
 #ifdef __EMSCRIPTEN__
     return;  // a page never waits: the browser calls the next frame when it is due
 #endif

@@ -82,7 +82,7 @@ public:
     // The window's size and top-left corner in desktop coordinates (not the drawable's pixels).
     Vector2Int WindowSize() const;
     Vector2Int WindowPosition() const;
-    // The game controllers open now.
+    // The game controllers open now (none before the first frame has been shown).
     int ControllerCount() const { return _controllers ? _controllers->Count() : 0; }
 
     // Input to play into the window as if the player gave it, frame by frame, after

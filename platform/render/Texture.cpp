@@ -6,11 +6,10 @@
 #include <algorithm>
 #include <cmath>
 #include <cstring>
-#include <fstream>
-#include <iterator>
 
 #include "platform/core/BackgroundJob.h"
 #include "platform/core/Errors.h"
+#include "platform/core/FileBytes.h"
 #include "platform/render/RenderModule.h"
 #include "platform/render/RenderTexture.h"
 #include "platform/render/Screen.h"
@@ -109,12 +108,12 @@ void Texture::ReleasePixels() const {
     _pixelsHere = false;
 }
 
-std::unique_ptr<Texture> Texture::FromPngBytes(const std::vector<std::uint8_t>& bytes, const std::string& source) {
+std::unique_ptr<Texture> Texture::FromPngBytes(std::vector<std::uint8_t> bytes, const std::string& source) {
     int width = 0, height = 0, channels = 0;
     if (!stbi_info_from_memory(bytes.data(), static_cast<int>(bytes.size()), &width, &height, &channels) || width <= 0 || height <= 0)
         throw ContentError(source + ": not a readable image (" + stbi_failure_reason() + ")");
     auto decoding = std::make_shared<Decoding>();
-    decoding->bytes = bytes;
+    decoding->bytes = std::move(bytes);
     decoding->source = source;
     decoding->width = width;
     decoding->height = height;
@@ -128,10 +127,9 @@ std::unique_ptr<Texture> Texture::FromPngBytes(const std::vector<std::uint8_t>& 
 }
 
 std::unique_ptr<Texture> Texture::FromPngFile(const std::string& file) {
-    std::ifstream in(file, std::ios::binary);
-    if (!in) throw ContentError(file + ": cannot be read");
-    std::vector<std::uint8_t> bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-    return FromPngBytes(bytes, file);
+    std::optional<std::vector<std::uint8_t>> bytes = ReadFileBytes(file);
+    if (!bytes) throw ContentError(file + ": cannot be read");
+    return FromPngBytes(std::move(*bytes), file);
 }
 
 void Texture::Resolve() const {

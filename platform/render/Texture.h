@@ -35,7 +35,7 @@ public:
     Texture(int width, int height, std::vector<std::uint8_t> pixels);
     // Reads a PNG file; throws ContentError when it is not one.
     static std::unique_ptr<Texture> FromPngFile(const std::string& file);
-    static std::unique_ptr<Texture> FromPngBytes(const std::vector<std::uint8_t>& bytes, const std::string& source);
+    static std::unique_ptr<Texture> FromPngBytes(std::vector<std::uint8_t> bytes, const std::string& source);
 
     ~Texture() override;
 

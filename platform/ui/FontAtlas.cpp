@@ -55,6 +55,7 @@ struct FontAtlas::Baked {
 
     void Bake() {
         atlas->TexDesiredWidth = 2048;
+        atlas->Flags |= ImFontAtlasFlags_NoPowerOfTwoHeight;  // only the rows the glyphs fill
         // Large glyphs are drawn scaled down far more often than up, so oversampling buys
         // nothing but atlas space.
         ImFontConfig config;

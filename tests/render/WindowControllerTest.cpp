@@ -121,7 +121,7 @@ TEST_F(WindowControllerTest, TheAButtonPressesTheDefaultButtonOnScreen) {
     EXPECT_EQ(clicks, 1);
 }
 
-// A pad that is there before the window opens is opened with it.
+// A pad that is there before the window opens is opened once its first frame is shown.
 TEST(WindowControllerAtStartTest, APadAlreadyPluggedInIsOpenedAtStart) {
     setenv("SDL_VIDEODRIVER", "offscreen", 1);
     ASSERT_EQ(SDL_InitSubSystem(SDL_INIT_JOYSTICK), 0) << SDL_GetError();
@@ -133,6 +133,7 @@ TEST(WindowControllerAtStartTest, APadAlreadyPluggedInIsOpenedAtStart) {
         settings.height = 160;
         try {
             engine::WindowBackend window(settings);
+            window.Present();
             EXPECT_EQ(window.ControllerCount(), 1);
         } catch (const engine::DisplayError& error) {
             SDL_JoystickDetachVirtual(device);
