@@ -1,19 +1,20 @@
 #include "bot/AutoPlayer.h"
 
 #include <algorithm>
+#include <optional>
 
 #include "level/LevelCreator.h"
 #include "platform/ads/MediationSdk.h"
 #include "platform/ads/TestAdViews.h"
 #include "platform/core/Log.h"
+#include "platform/input/ScriptedInput.h"
 #include "platform/render/Screen.h"
 #include "platform/scene/SceneObject.h"
 #include "platform/scene/TypeRegistry.h"
 #include "platform/time/Time.h"
+#include "platform/ui/EventSystem.h"
 #include "run/Player.h"
-#include "ui/LoadingPanel.h"
 #include "ui/MenuPanel.h"
-#include "ui/SharedUIManager.h"
 
 namespace Bot {
 
@@ -43,15 +44,18 @@ bool RewardedVideoReady() {
 }  // namespace
 
 // The menu is up and not animating (a scene may start with it shown, never having played
-// its show), and no loading screen or ad covers it.
+// its show), no ad covers it, and a click on its play button reaches the button: the
+// loading screen lets clicks through once it fades.
 bool AutoPlayer::MenuTakesClicks() {
-    if (LoadingPanel* loading = SharedUIManager::LoadingPanel(); loading && loading->Showing()) return false;
     if (AdOnScreen()) return false;
     engine::SceneObject* menu = Shown("Menu");
     auto* panel = menu ? menu->GetComponent<Game::MenuPanel>() : nullptr;
     if (!panel || !panel->Showing()) return false;
     const ShowState state = panel->CurrentShowState();
-    return state != ShowState::ShowAnimation && state != ShowState::HideAnimation;
+    if (state == ShowState::ShowAnimation || state == ShowState::HideAnimation) return false;
+    engine::SceneObject* play = Shown("PlayButton");
+    std::optional<engine::Vector2> centre = engine::ScriptedInput::Locate("PlayButton");
+    return play && centre && engine::EventSystem::ClickTargetAt(*centre) == play;
 }
 
 void AutoPlayer::OnLateUpdate() {

@@ -15,7 +15,9 @@
 // Properties: "scale" (one number for all axes, or [x, y] or [x, y, z]); "alpha" (of a
 // CanvasGroup on the object, else of its widget's colour); "position" (the anchored
 // position [x, y] of a RectTransform in canvas units, the local position of another
-// object; a third number sets the local z). A clip is a data asset under resources/
+// object; a third number sets the local z); "blocksRaycasts" (of a CanvasGroup on the
+// object: whether it stops clicks, on from 0.5 up; "step" keys suit it). A clip is a data
+// asset under resources/
 // ({"asset": "ui/PanelShow"}) or written inline in an animator's state.
 
 #include <array>

@@ -141,6 +141,14 @@ void Animator::Bind() {
                              state.name, Name(), target->Name());
                 continue;
             }
+        } else if (curve.property == "blocksRaycasts") {
+            bound.property = Property::BlocksRaycasts;
+            bound.group = Ref<CanvasGroup>(target->GetComponent<CanvasGroup>());
+            if (!bound.group) {
+                Log::Warning("The state '{0}' of the animator on '{1}' animates whether '{2}' blocks clicks, which has no canvas group.",
+                             state.name, Name(), target->Name());
+                continue;
+            }
         } else {
             Log::Warning("The state '{0}' of the animator on '{1}' animates '{2}', which is not a property an animator knows.",
                          state.name, Name(), curve.property);
@@ -181,6 +189,9 @@ void Animator::Pose() {
                     color.a = value[0];
                     graphic->SetColor(color);
                 }
+                break;
+            case Property::BlocksRaycasts:
+                if (CanvasGroup* group = bound.group.Get()) group->SetBlocksRaycasts(value[0] >= 0.5f);
                 break;
         }
     }

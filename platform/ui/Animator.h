@@ -98,7 +98,7 @@ protected:
     void OnDisable() override;
 
 private:
-    enum class Property { Scale, Alpha, Position };
+    enum class Property { Scale, Alpha, Position, BlocksRaycasts };
     struct BoundCurve {
         const AnimationCurve* curve = nullptr;
         Property property = Property::Scale;

@@ -87,20 +87,20 @@ TEST_F(ProgramTest, AHeadlessRunEndsItsOutputWithOneLineOfSummary) {
     EXPECT_EQ(result.out,
               "{\"frames\":30,\"scene\":\"Main\",\"state\":\"None\",\"score\":0,\"best\":0,\"games\":0,\"coins\":0,"
               "\"lives\":3,\"continues\":0}\n");
-    // Another scene of the build.
-    ProgramResult tutorial = RunHeadless({"--frames", "30", "--scene", "Tutorial"}, "tutorial");
-    ASSERT_EQ(tutorial.exitCode, 0) << tutorial.err;
-    Summary summary = Summary::Of(tutorial);
-    EXPECT_EQ(summary.Text("scene"), "Tutorial");
-    EXPECT_EQ(summary.Text("state"), "None");
-    EXPECT_EQ(summary.Int("games"), 0);
-
     // Progress lines come before the summary, one each second of game time here.
     ProgramResult progress = RunHeadless({"--frames", "200", "--progress", "1"}, "progress");
     ASSERT_EQ(progress.exitCode, 0) << progress.err;
     EXPECT_EQ(LineCount(progress.out), 4) << progress.out;
     EXPECT_THAT(progress.out, testing::StartsWith("t 1 s  score 0  best 0  coins 0  lives 3  continues 0  fps "));
     EXPECT_TRUE(Summary::Of(progress).found);
+
+    // Another scene of the build (last: its lesson may hand the ball a coin, which is kept).
+    ProgramResult tutorial = RunHeadless({"--frames", "30", "--scene", "Tutorial"}, "tutorial");
+    ASSERT_EQ(tutorial.exitCode, 0) << tutorial.err;
+    Summary summary = Summary::Of(tutorial);
+    EXPECT_EQ(summary.Text("scene"), "Tutorial");
+    EXPECT_EQ(summary.Text("state"), "None");
+    EXPECT_EQ(summary.Int("games"), 0);
 }
 
 TEST_F(ProgramTest, TheSameSeedAndOptionsGiveTheSameRun) {

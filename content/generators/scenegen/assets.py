@@ -26,15 +26,19 @@ def animation_clips():
                  _curve("Card", "position", [(0, [0, -140]), (0.28, [0, 0])])]
     rise_hide = [_curve("", "alpha", [(0, 1), (0.2, 0)], "linear"),
                  _curve("Card", "position", [(0, [0, 0]), (0.2, [0, -100])])]
-    loading_show = [_curve("", "alpha", [(0, 0), (0.3, 1)]),
-                    _curve("Card", "scale", [(0, 1.12), (0.35, 1)])]
+    # The loading screen stops clicks while it covers the switch, and lets them through to
+    # the new scene once it begins to fade.
+    loading_show = [_curve("", "alpha", [(0, 0), (0.22, 1)]),
+                    _curve("Card", "scale", [(0, 1.12), (0.25, 1)]),
+                    _curve("", "blocksRaycasts", [(0, 1)], "step")]
     loading_hide = [_curve("", "alpha", [(0, 1), (0.12, 1), (0.45, 0)]),
-                    _curve("Card", "scale", [(0, 1), (0.45, 0.9)])]
+                    _curve("Card", "scale", [(0, 1), (0.45, 0.9)]),
+                    _curve("", "blocksRaycasts", [(0, 1), (0.12, 0)], "step")]
     clips = {
         "PopShow": (0.26, pop_show), "PopHide": (0.18, pop_hide),
         "FadeShow": (0.2, fade_show), "FadeHide": (0.16, fade_hide),
         "RiseShow": (0.28, rise_show), "RiseHide": (0.2, rise_hide),
-        "LoadingShow": (0.35, loading_show), "LoadingHide": (0.45, loading_hide),
+        "LoadingShow": (0.25, loading_show), "LoadingHide": (0.45, loading_hide),
     }
     return {f"ui/anim/{name}": {"type": "AnimationClip", "length": length, "loop": False, "curves": curves}
             for name, (length, curves) in clips.items()}

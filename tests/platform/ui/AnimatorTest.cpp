@@ -1,5 +1,5 @@
 // The animator's state and normalized time follow Play, speed and game time exactly,
-// and its clips (content) pose scale, alpha and position.
+// and its clips (content) pose scale, alpha, position and whether a panel stops clicks.
 
 #include <gtest/gtest.h>
 
@@ -13,10 +13,14 @@
 #include "platform/storage/JsonValue.h"
 #include "platform/time/Time.h"
 #include "platform/ui/Animator.h"
+#include "platform/ui/Button.h"
 #include "platform/ui/CanvasGroup.h"
+#include "platform/ui/EventSystem.h"
+#include "platform/ui/Image.h"
 #include "platform/ui/RectTransform.h"
 #include "tests/support/HeadlessFixture.h"
 #include "tests/support/Probe.h"
+#include "tests/support/UiInput.h"
 #include "tests/support/UiScene.h"
 
 namespace {
@@ -212,6 +216,42 @@ TEST_F(AnimatorClipTest, ACurveForAnObjectThatIsNotThereIsAWarning) {
     Step(0.1);
     EXPECT_TRUE(Logged("animates 'Frame', which is not below it", engine::LogLevel::Warning));
     EXPECT_NEAR(panel.GetTransform().LocalScale().x, 0.6f, 1e-5f) << "the curves that can play still do";
+}
+
+// A screen that fades out can let clicks through to what is behind it from a key on.
+TEST_F(AnimatorClipTest, AClipSwitchesWhetherAPanelStopsClicks) {
+    auto& canvas = testing_support::MakeCanvas();
+    auto& play = testing_support::MakeWidget("Play", canvas, {0.5f, 0.5f}, {400, 200});
+    play.AddComponent<engine::Image>();
+    play.AddComponent<engine::Button>();
+    auto& cover = testing_support::MakeWidget("Cover", canvas, {0.5f, 0.5f}, {1080, 1920});
+    cover.AddComponent<engine::Image>();
+    auto& group = cover.AddComponent<engine::CanvasGroup>();
+    testing_support::MakeWidget("Bare", cover, {0.5f, 0.5f}, {10, 10});  // no canvas group
+
+    auto& animator = cover.AddComponent<Animator>();
+    engine::FieldReader reader("test scene");
+    engine::FieldsOf<Animator>().Read(engine::ParseJson(R"({ "states": [
+        { "name": "Show", "length": 0.1,
+          "curves": [ { "path": "", "property": "blocksRaycasts", "interpolation": "step", "keys": [ { "time": 0, "value": 1 } ] } ] },
+        { "name": "Hide", "length": 0.5,
+          "curves": [ { "path": "", "property": "blocksRaycasts", "interpolation": "step",
+                        "keys": [ { "time": 0, "value": 1 }, { "time": 0.2, "value": 0 } ] },
+                      { "path": "Bare", "property": "blocksRaycasts", "keys": [ { "time": 0, "value": 0 } ] } ] } ] })",
+                                                         "test scene"),
+                                      animator, reader);
+    const engine::Vector2 centre = testing_support::ScreenCentreOf(play);
+    animator.Play("Hide");
+    Step(0.1);
+    EXPECT_EQ(engine::EventSystem::ClickTargetAt(centre), nullptr) << "the cover still stops the click";
+    Step(0.15);
+    EXPECT_FALSE(group.BlocksRaycasts());
+    EXPECT_EQ(engine::EventSystem::ClickTargetAt(centre), &play);
+    animator.Play("Show");
+    Step(0.05);
+    EXPECT_TRUE(group.BlocksRaycasts());
+    EXPECT_EQ(engine::EventSystem::ClickTargetAt(centre), nullptr);
+    EXPECT_TRUE(Logged("animates whether 'Bare' blocks clicks, which has no canvas group", engine::LogLevel::Warning));
 }
 
 }  // namespace
