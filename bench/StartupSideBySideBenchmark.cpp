@@ -10,7 +10,8 @@
 // frame drawn, `menu` the first frame after which the menu's play button takes a click
 // (the bare program: its first frame), `exit` from the start of the ending to the
 // process's end; the ratios are the game's over the bare program's. The game's menu waits
-// for the loading screen's animations, 0.35 s in and 0.45 s out, by design.
+// for the loading screen, by design: its fade-in (0.25 s), the switch to the main scene,
+// and the first 0.12 s of its fade-out, after which it lets clicks through.
 // `program_1_frame` is the real tube-runner started for one frame and ended
 // (--frames 1), beside the bare program's whole life (`bare_whole`).
 

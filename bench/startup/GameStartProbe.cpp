@@ -6,7 +6,8 @@
 //   main          the program's own code begins (after the dynamic linking)
 //   first-frame   the first frame has been drawn, swapped and finished by the GPU
 //   interactive   the end of the first frame after which the menu takes a click (the
-//                 loading screen gone, the menu shown and settled: as the bot waits for it)
+//                 menu shown and settled, a click on its play button reaching it through
+//                 the fading loading screen: as the bot waits for it)
 //   exit          the program begins to end as it does (app/main.cpp: the game ended, the
 //                 store closed, the process ended); the benchmark times the rest
 //

@@ -83,6 +83,7 @@ struct FontAtlas::Baked {
         for (int y = 0; y < height; ++y)
             std::memcpy(pixels.data() + row * static_cast<std::size_t>(height - 1 - y), rgba + row * static_cast<std::size_t>(y), row);
         atlas->ClearTexData();  // ImGui's own copies (alpha and colour): the texture has it now
+        atlas->ClearInputData();  // the font files, 2 MB: the glyphs are baked
     }
 };
 
