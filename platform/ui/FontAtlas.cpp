@@ -14,7 +14,11 @@
 namespace engine {
 namespace {
 
+// Bold texts run up to the score's 320 canvas units (160 pixels on a 960-pixel-tall
+// window); regular ones stay under 60 units, 65 pixels even on a 4K screen. A smaller
+// regular face keeps the atlas, its upload and its memory small, and shrinks less when drawn.
 constexpr float WidgetFontSize = 128.0f;
+constexpr float RegularFontSize = 80.0f;
 const char* const SystemFonts = "/usr/share/fonts/truetype/dejavu/";
 
 std::filesystem::path FindFontFile(const char* name) {
@@ -62,7 +66,7 @@ struct FontAtlas::Baked {
         config.OversampleH = 1;
         config.OversampleV = 1;
         if (!source.empty()) {
-            widgetFont = atlas->AddFontFromFileTTF(source.c_str(), WidgetFontSize, &config, WidgetGlyphRanges());
+            widgetFont = atlas->AddFontFromFileTTF(source.c_str(), RegularFontSize, &config, WidgetGlyphRanges());
             ImFontConfig small;
             small.OversampleH = 2;
             overlayFont = atlas->AddFontFromFileTTF(source.c_str(), OverlayFontSize, &small, atlas->GetGlyphRangesDefault());
@@ -136,32 +140,37 @@ FontAtlas::FontAtlas(Baked baked)
     _atlas->SetTexID(_texture.get());
     _whitePixel = Vector2(_atlas->TexUvWhitePixel.x, 1.0f - _atlas->TexUvWhitePixel.y);
 
-    // A missing bold face draws bold text in the regular one.
+    // Glyphs are measured at one size whatever size a face was baked at: the regular
+    // face's are scaled up to the bold face's. A missing bold face draws bold text in the
+    // regular one.
+    _bakedSize = _source.empty() ? _widgetFont->FontSize : WidgetFontSize;
+    _regularScale = _bakedSize / _widgetFont->FontSize;
     ImFont* bold = _boldFont ? _boldFont : _widgetFont;
+    const float boldScale = _bakedSize / bold->FontSize;
     for (char32_t c = 0; c < 128; ++c) {
         const auto code = static_cast<ImWchar>(c < 32 ? '?' : c);
-        _ascii[c] = Convert(_widgetFont->FindGlyph(code));
-        _boldAscii[c] = Convert(bold->FindGlyph(code));
+        _ascii[c] = Convert(_widgetFont->FindGlyph(code), _regularScale);
+        _boldAscii[c] = Convert(bold->FindGlyph(code), boldScale);
     }
 }
 
 FontAtlas::~FontAtlas() = default;
 
-float FontAtlas::BakedSize() const { return _widgetFont->FontSize; }
+float FontAtlas::BakedSize() const { return _bakedSize; }
 
-float FontAtlas::BakedLineHeight() const { return _widgetFont->FontSize; }
+float FontAtlas::BakedLineHeight() const { return _bakedSize; }
 
-FontAtlas::Glyph FontAtlas::Convert(const void* imguiGlyph) const {
+FontAtlas::Glyph FontAtlas::Convert(const void* imguiGlyph, float scale) const {
     const auto* glyph = static_cast<const ImFontGlyph*>(imguiGlyph);
     Glyph converted;
     if (!glyph) return converted;
-    converted.left = glyph->X0;
-    converted.right = glyph->X1;
-    converted.top = -glyph->Y0;
-    converted.bottom = -glyph->Y1;
+    converted.left = glyph->X0 * scale;
+    converted.right = glyph->X1 * scale;
+    converted.top = -glyph->Y0 * scale;
+    converted.bottom = -glyph->Y1 * scale;
     converted.uvMin = Vector2(glyph->U0, 1.0f - glyph->V1);
     converted.uvMax = Vector2(glyph->U1, 1.0f - glyph->V0);
-    converted.advance = glyph->AdvanceX;
+    converted.advance = glyph->AdvanceX * scale;
     converted.visible = glyph->Visible != 0;
     return converted;
 }
@@ -169,7 +178,7 @@ FontAtlas::Glyph FontAtlas::Convert(const void* imguiGlyph) const {
 FontAtlas::Glyph FontAtlas::Find(char32_t codepoint, bool bold) const {
     if (codepoint < 128) return bold ? _boldAscii[codepoint] : _ascii[codepoint];
     ImWchar c = codepoint <= IM_UNICODE_CODEPOINT_MAX ? static_cast<ImWchar>(codepoint) : static_cast<ImWchar>('?');
-    return Convert(_widgetFont->FindGlyph(c));
+    return Convert(_widgetFont->FindGlyph(c), _regularScale);
 }
 
 }  // namespace engine

@@ -1,8 +1,8 @@
 #pragma once
 // FontAtlas: the UI's font, DejaVu Sans, rasterised once per process into one texture
-// through Dear ImGui's font atlas: a large size for widget text (sharp on a 1080 x 1920
-// screen), its bold face for printable ASCII (titles, buttons) and a small size for the
-// debug overlay. The font file is content/fonts/
+// through Dear ImGui's font atlas: widget text (sharp on a 1080 x 1920 screen) in a
+// regular face and a larger bold face for printable ASCII (titles, buttons, the score),
+// and a small size for the debug overlay. The font file is content/fonts/
 // DejaVuSans.ttf, else the system's copy from fonts-dejavu-core; without either the
 // atlas falls back to ImGui's built-in font and logs an error.
 //
@@ -44,7 +44,7 @@ public:
     ~FontAtlas();
 
     Texture& AtlasTexture() const { return *_texture; }
-    // The pixel size of the widget font's glyphs, and its line height at that size.
+    // The pixel size that glyphs are measured at (both faces'), and the line height at it.
     float BakedSize() const;
     float BakedLineHeight() const;
     // The glyph of a code point; the fallback '?' for code points the atlas lacks. Bold
@@ -64,7 +64,7 @@ public:
 
 private:
     explicit FontAtlas(Baked baked);
-    Glyph Convert(const void* imguiGlyph) const;
+    Glyph Convert(const void* imguiGlyph, float scale) const;
 
     std::unique_ptr<ImFontAtlas> _atlas;
     ImFont* _widgetFont = nullptr;
@@ -72,6 +72,8 @@ private:
     ImFont* _boldFont = nullptr;
     std::unique_ptr<Texture> _texture;
     Vector2 _whitePixel{0.0f};
+    float _bakedSize = 0.0f;
+    float _regularScale = 1.0f;  // from the regular face's baked size to _bakedSize
     std::filesystem::path _source;
     Glyph _ascii[128];
     Glyph _boldAscii[128];

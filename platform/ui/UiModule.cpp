@@ -49,6 +49,9 @@ void DrawTree(const Transform& transform, float alpha, UiDrawList& list) {
         const RectTransform::UiComponents& parts = rect->UiParts();
         for (CanvasGroup* group : parts.groups)
             if (group->IsActiveAndEnabled()) alpha *= group->Alpha();
+        // Wholly transparent, with everything below it: nothing of it would show (a screen
+        // at the start of its fade-in, say), and the software renderer would still fill it.
+        if (alpha <= 0.0f) return;
         for (Graphic* graphic : parts.graphics)
             if (graphic->IsActiveAndEnabled()) graphic->Emit(list, toScreen, alpha);
     } else {
@@ -57,6 +60,7 @@ void DrawTree(const Transform& transform, float alpha, UiDrawList& list) {
             auto* group = dynamic_cast<CanvasGroup*>(component.get());
             if (group && group->IsActiveAndEnabled()) alpha *= group->Alpha();
         }
+        if (alpha <= 0.0f) return;
         for (const auto& component : object.Components()) {
             auto* graphic = dynamic_cast<Graphic*>(component.get());
             if (graphic && graphic->IsActiveAndEnabled()) graphic->Emit(list, toScreen, alpha);

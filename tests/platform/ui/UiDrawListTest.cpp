@@ -71,6 +71,17 @@ TEST_F(UiDrawListTest, TextsAreDrawnWhereTheirRectanglesAreWithTheirAlpha) {
     Step();
     EXPECT_EQ(Drawn().FindText("BEST - 42"), nullptr);
     EXPECT_NE(Drawn().FindText("BEST - 43"), nullptr);
+
+    // A wholly transparent panel draws nothing of itself or below it, until it shows again.
+    auto& panelGroup = *panel.GetComponent<engine::CanvasGroup>();
+    panel.AddComponent<engine::Image>();
+    panelGroup.SetAlpha(0.0f);
+    Step();
+    EXPECT_EQ(Drawn().FindText("BEST - 43"), nullptr);
+    EXPECT_TRUE(Drawn().Items().empty());
+    panelGroup.SetAlpha(0.01f);
+    Step();
+    EXPECT_NE(Drawn().FindText("BEST - 43"), nullptr);
 }
 
 TEST_F(UiDrawListTest, WhatAFrameDrewStaysReadableAfterItsWidgetsAreGone) {
