@@ -9,6 +9,19 @@
 #include <malloc.h>
 #endif
 
+// A sanitizer keeps a heap of its own: glibc's is not there to trim (and trimming it
+// under AddressSanitizer crashes).
+#if defined(__has_feature)
+#if __has_feature(address_sanitizer)
+#define TUBE_RUNNER_ASAN 1
+#endif
+#endif
+#if defined(__GLIBC__) && !defined(__SANITIZE_ADDRESS__) && !defined(TUBE_RUNNER_ASAN)
+#define TRIMS_THE_HEAP 1
+#else
+#define TRIMS_THE_HEAP 0
+#endif
+
 namespace engine {
 
 // The process's threads for background jobs, started with the first job and ended
@@ -62,7 +75,7 @@ struct BackgroundPool {
             if (!freedMemoryToGiveBack || !queue.empty()) return;
             freedMemoryToGiveBack = false;
         }
-#ifdef __GLIBC__
+#if TRIMS_THE_HEAP
         malloc_trim(0);
 #endif
     }

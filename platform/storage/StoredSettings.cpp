@@ -187,7 +187,7 @@ public:
     using Clock = std::chrono::steady_clock;
     static constexpr Clock::duration QuietTime = std::chrono::milliseconds(50);
     static constexpr Clock::duration MaxQuietWait = std::chrono::milliseconds(250);
-    static constexpr int CatchUpFolds = 8;
+    static constexpr int CatchUpFolds = 32;
 
     explicit BackgroundCheckpoints(std::string file) : _file(std::move(file)) {}
     ~BackgroundCheckpoints() {
