@@ -47,10 +47,11 @@ constexpr int SchemaVersion = 1;
 // The write-ahead log is folded into the file at scene switches and on close (Checkpoint),
 // where no frame waits for it, and, once a commit leaves it BackgroundCheckpointPages
 // long, by a background job through a connection of its own when the writes pause
-// (BackgroundCheckpoints), so that it stays small through a long run. SQLite's own checkpoint after a commit, which
-// a frame would wait for, is left as a bound (AutoCheckpointPages) for when the job
-// cannot keep up, and as the only one where there are no threads (the browser). Once
-// folded, the log file is cut back to a small size instead of keeping its largest.
+// (BackgroundCheckpoints), so that it stays small through a long run. SQLite's own
+// checkpoint after a commit, which a frame would wait for, is left as a bound
+// (AutoCheckpointPages) for when the job cannot keep up, and as the only one where there
+// are no threads (the browser). Once folded, the log file is cut back to a small size
+// instead of keeping its largest.
 constexpr int AutoCheckpointPages = 2048;       // 8 MiB of 4 KiB pages
 constexpr int BackgroundCheckpointPages = 64;   // 256 KiB
 constexpr int JournalSizeLimit = 256 * 1024;
@@ -179,9 +180,9 @@ const char* TypeName(const Stored& value) {
 // writer to pause first (QuietTime), as it does between a player's coins, and only folds
 // meanwhile once it has waited MaxQuietWait. Writes met during a fold leave the log
 // unfolded at its end, and the writer starts the log again only after a fold that caught
-// up with it: the job folds again (a few pages, quickly) until one does. Its failures are
-// left alone: the checkpoints at scene switches and on close, and SQLite's own bound,
-// remain.
+// up with it: the job folds again (a few pages, quickly), up to CatchUpFolds times, until
+// one does. Its failures are left alone: the checkpoints at scene switches and on close,
+// and SQLite's own bound, remain.
 class BackgroundCheckpoints {
 public:
     using Clock = std::chrono::steady_clock;
