@@ -17,7 +17,7 @@ namespace {
 // Bold texts run up to the score's 320 canvas units (160 pixels on a 960-pixel-tall
 // window); regular ones stay under 60 units, 65 pixels even on a 4K screen. A smaller
 // regular face keeps the atlas, its upload and its memory small, and shrinks less when drawn.
-constexpr float WidgetFontSize = 128.0f;
+constexpr float BoldFontSize = 128.0f;
 constexpr float RegularFontSize = 80.0f;
 const char* const SystemFonts = "/usr/share/fonts/truetype/dejavu/";
 
@@ -71,7 +71,7 @@ struct FontAtlas::Baked {
             small.OversampleH = 2;
             overlayFont = atlas->AddFontFromFileTTF(source.c_str(), OverlayFontSize, &small, atlas->GetGlyphRangesDefault());
             if (!boldSource.empty())
-                boldFont = atlas->AddFontFromFileTTF(boldSource.c_str(), WidgetFontSize, &config, BoldGlyphRanges());
+                boldFont = atlas->AddFontFromFileTTF(boldSource.c_str(), BoldFontSize, &config, BoldGlyphRanges());
         }
         if (!widgetFont || !overlayFont) {
             atlas->Clear();
@@ -143,7 +143,7 @@ FontAtlas::FontAtlas(Baked baked)
     // Glyphs are measured at one size whatever size a face was baked at: the regular
     // face's are scaled up to the bold face's. A missing bold face draws bold text in the
     // regular one.
-    _bakedSize = _source.empty() ? _widgetFont->FontSize : WidgetFontSize;
+    _bakedSize = _source.empty() ? _widgetFont->FontSize : BoldFontSize;
     _regularScale = _bakedSize / _widgetFont->FontSize;
     ImFont* bold = _boldFont ? _boldFont : _widgetFont;
     const float boldScale = _bakedSize / bold->FontSize;
