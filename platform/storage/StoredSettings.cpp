@@ -8,9 +8,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
-#include <atomic>
 #include <chrono>
-#include <condition_variable>
 #include <csignal>
 #include <cmath>
 #include <cstdint>
@@ -19,7 +17,6 @@
 #include <limits>
 #include <map>
 #include <memory>
-#include <mutex>
 #include <optional>
 #include <variant>
 #include <vector>
@@ -46,12 +43,11 @@ constexpr int ApplicationId = 0x54527374;
 constexpr int SchemaVersion = 1;
 // The write-ahead log is folded into the file at scene switches and on close (Checkpoint),
 // where no frame waits for it, and, once a commit leaves it BackgroundCheckpointPages
-// long, by a background job through a connection of its own when the writes pause
-// (BackgroundCheckpoints), so that it stays small through a long run. SQLite's own
-// checkpoint after a commit, which a frame would wait for, is left as a bound
-// (AutoCheckpointPages) for when the job cannot keep up, and as the only one where there
-// are no threads (the browser). Once folded, the log file is cut back to a small size
-// instead of keeping its largest.
+// long, by a background job through a connection of its own (BackgroundCheckpoints), so
+// that it stays small through a long run. SQLite's own checkpoint after a commit, which
+// a frame would wait for, is left as a bound (AutoCheckpointPages) for when the job
+// cannot keep up, and as the only one where there are no threads (the browser). Once
+// folded, the log file is cut back to a small size instead of keeping its largest.
 constexpr int AutoCheckpointPages = 2048;       // 8 MiB of 4 KiB pages
 constexpr int BackgroundCheckpointPages = 64;   // 256 KiB
 constexpr int JournalSizeLimit = 256 * 1024;
@@ -175,24 +171,13 @@ const char* TypeName(const Stored& value) {
 // ---- Folding the log in away from the frame thread
 
 // A passive checkpoint through a connection of its own, on a background job: it waits for
-// no one, and no commit waits for it. A write that comes while a fold syncs the files
-// waits on the disk with it, though (several times its own cost), so a fold waits for the
-// writer to pause first (QuietTime), as it does between a player's coins, and only folds
-// meanwhile once it has waited MaxQuietWait. Writes met during a fold leave the log
-// unfolded at its end, and the writer starts the log again only after a fold that caught
-// up with it: the job folds again (a few pages, quickly), up to CatchUpFolds times, until
-// one does. Its failures are left alone: the checkpoints at scene switches and on close,
-// and SQLite's own bound, remain.
+// no one, and no commit waits for it (a commit may only find the log not yet restarted
+// and append to it). Its failures are left alone: the checkpoints at scene switches and
+// on close, and SQLite's own bound, remain.
 class BackgroundCheckpoints {
 public:
-    using Clock = std::chrono::steady_clock;
-    static constexpr Clock::duration QuietTime = std::chrono::milliseconds(50);
-    static constexpr Clock::duration MaxQuietWait = std::chrono::milliseconds(250);
-    static constexpr int CatchUpFolds = 32;
-
     explicit BackgroundCheckpoints(std::string file) : _file(std::move(file)) {}
     ~BackgroundCheckpoints() {
-        Hurry();
         if (_job) _job->Cancel();
         if (_db) sqlite3_close_v2(_db);
     }
@@ -201,51 +186,20 @@ public:
 
     static bool Possible() { return BackgroundJob::HasThreads() && sqlite3_threadsafe() != 0; }
 
-    // Frame thread, for a fold of its own: the job under way, if any, gives up waiting
-    // for a pause (and folds nothing more), and is waited for.
+    // Waits for the one under way, if any.
     void Wait() {
-        if (!_job) return;
-        Hurry();
-        _job->Finish();
+        if (_job) _job->Finish();
     }
 
-    // Frame thread, after each commit: notes the moment, and starts a fold once the log is
-    // BackgroundCheckpointPages long, unless one is under way.
-    void Committed(int pages) {
-        _lastCommit.store(Clock::now().time_since_epoch().count(), std::memory_order_relaxed);
-        if (pages < BackgroundCheckpointPages || (_job && !_job->Done())) return;
-        {
-            std::lock_guard lock(_mutex);
-            _hurry = false;
-        }
+    // Frame thread: starts one unless one is under way.
+    void Request() {
+        if (_job && !_job->Done()) return;
         _job = std::make_shared<BackgroundJob>([this] { Run(); });
         BackgroundJob::Start(_job);
     }
 
 private:
-    void Hurry() {
-        {
-            std::lock_guard lock(_mutex);
-            _hurry = true;
-        }
-        _wake.notify_all();
-    }
-
-    // Waits for a pause in the writes, at most MaxQuietWait; false when hurried.
-    bool WaitForAPause() {
-        const Clock::time_point giveUp = Clock::now() + MaxQuietWait;
-        std::unique_lock lock(_mutex);
-        for (;;) {
-            if (_hurry) return false;
-            const Clock::time_point now = Clock::now();
-            const Clock::time_point quietAt = Clock::time_point(Clock::duration(_lastCommit.load(std::memory_order_relaxed))) + QuietTime;
-            if (now >= quietAt || now >= giveUp) return true;
-            _wake.wait_until(lock, std::min(quietAt, giveUp));
-        }
-    }
-
     void Run() {
-        if (!WaitForAPause()) return;
         if (!_db) {
             // A read opens the write-ahead log, which a checkpoint needs.
             if (sqlite3_open_v2(_file.c_str(), &_db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_NOFOLLOW, nullptr) != SQLITE_OK ||
@@ -255,25 +209,12 @@ private:
                 return;
             }
         }
-        // A fold reports the log as it found it; one that finds nothing new since the last
-        // has caught up with the writer, whose next commit starts the log again.
-        for (int fold = 0, before = -1; fold <= CatchUpFolds; ++fold) {
-            int logged = 0, folded = 0;
-            if (sqlite3_wal_checkpoint_v2(_db, "main", SQLITE_CHECKPOINT_PASSIVE, &logged, &folded) != SQLITE_OK) return;
-            if (logged == before && folded >= logged) return;
-            before = logged;
-            std::lock_guard lock(_mutex);
-            if (_hurry) return;
-        }
+        sqlite3_wal_checkpoint_v2(_db, "main", SQLITE_CHECKPOINT_PASSIVE, nullptr, nullptr);
     }
 
     std::string _file;
     sqlite3* _db = nullptr;  // used by the job only, one job at a time
     std::shared_ptr<BackgroundJob> _job;
-    std::atomic<Clock::rep> _lastCommit{0};
-    std::mutex _mutex;
-    std::condition_variable _wake;
-    bool _hurry = false;  // under _mutex
 };
 
 // ---- The file
@@ -447,7 +388,7 @@ private:
     static int AfterCommit(void* self, sqlite3* db, const char* schema, int pages) {
         auto& file = *static_cast<SettingsFile*>(self);
         if (pages >= AutoCheckpointPages) sqlite3_wal_checkpoint_v2(db, schema, SQLITE_CHECKPOINT_PASSIVE, nullptr, nullptr);
-        else file._checkpoints->Committed(pages);
+        else if (pages >= BackgroundCheckpointPages) file._checkpoints->Request();
         return SQLITE_OK;
     }
 
