@@ -137,7 +137,14 @@ TEST_F(RemoteConfigTest, AnEngineThatEndsStopsItsFetchesUnderWay) {
     config().SetUrl(Address("/config"));
     Await(config().FetchAsync(0s));  // the HTTP client loaded, the server's workers up
     config().SetUrl(Address("/hang"));
-    const auto before = threads();
+    // The first fetch's thread may still be on its way out: count once the number holds.
+    auto before = threads();
+    for (int i = 0; i < 100; ++i) {
+        std::this_thread::sleep_for(10ms);
+        const auto now = threads();
+        if (now == before) break;
+        before = now;
+    }
     auto fetch = config().FetchAsync(0s);
     for (int i = 0; i < 500 && hits < 2; ++i) std::this_thread::sleep_for(10ms);
     ASSERT_EQ(hits.load(), 2);
