@@ -3,6 +3,8 @@
 // with its SDL2 and OpenGL 3 backends, two frames with an ImGui window on them, and out.
 // It reports the moments of StartMarks.h: main, first-frame (drawn, swapped and finished
 // by the GPU), interactive (the same frame: nothing stands between it and a click), exit.
+// Its window's size is set, so that its first frame shows the button: ImGui leaves a new
+// window that sizes itself to its content off its first frame.
 
 #include <SDL.h>
 #include <SDL_opengl.h>
@@ -47,6 +49,8 @@ void DrawFrame(SDL_Window* window) {
     ImGui_ImplOpenGL3_NewFrame();
     ImGui_ImplSDL2_NewFrame();
     ImGui::NewFrame();
+    ImGui::SetNextWindowPos(ImVec2(40, 40), ImGuiCond_Once);
+    ImGui::SetNextWindowSize(ImVec2(360, 120), ImGuiCond_Once);
     ImGui::Begin("Minimal");
     ImGui::Text("A bare SDL2 + OpenGL + Dear ImGui program");
     ImGui::Button("Play");
