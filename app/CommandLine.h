@@ -27,8 +27,9 @@ struct Options {
     double progress = 0.0;           // seconds of game time between progress lines; 0: none
 };
 
-// Exit codes: a normal end (also after SIGINT or SIGTERM), a content error or a window
-// that cannot be opened, bad options or a bad script.
+// Exit codes: a normal end (also after SIGINT or SIGTERM); a content error, a window that
+// cannot be opened or a data folder that another copy of the game is playing on; bad
+// options or a bad script.
 constexpr int EXIT_NORMAL = 0;
 constexpr int EXIT_CONTENT_ERROR = 1;
 constexpr int EXIT_BAD_USAGE = 2;

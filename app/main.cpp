@@ -62,17 +62,24 @@ std::optional<std::string> UseContent(const app::Options& options) {
 
 // The player's data folder and the stored settings in it. A folder that cannot be used
 // is no reason to stop: the store then keeps the settings in memory and says so in the log.
-void UseDataFolder(const app::Options& options) {
+// A folder that another copy of the game is playing on is: the two would overwrite each
+// other's progress. Returns that folder, if so.
+std::optional<std::filesystem::path> UseDataFolder(const app::Options& options) {
     std::optional<std::filesystem::path> chosen;
     if (!options.dataFolder.empty()) chosen = options.dataFolder;
     std::filesystem::path folder = engine::DataFolder::Resolve(chosen);
     if (folder.empty()) {
         engine::Log::Error("No data folder: there is no --data-dir, $XDG_DATA_HOME or home folder; settings are kept in memory "
                            "only and are lost when the game ends");
-        return;
+        return std::nullopt;
     }
     engine::Application::SetPersistentDataPath(folder);
-    engine::StoredSettings::Open(folder);
+    try {
+        engine::StoredSettings::Open(folder);
+    } catch (const engine::StoreInUseError&) {
+        return folder;
+    }
+    return std::nullopt;
 }
 
 // The window as the player left it last time, except for what the command line says: a
@@ -242,7 +249,18 @@ int main(int argc, char** argv) {
         Complain(error.what());
         return app::EXIT_CONTENT_ERROR;
     }
-    UseDataFolder(options);
+    if (auto inUse = UseDataFolder(options)) {
+        Complain("the game is already running on the data folder \"" + inUse->string() +
+                 "\"; close that copy first, or start this one with --data-dir and a folder of its own");
+        // Started from a launcher, for a player, the error output is seen by no one.
+        const bool forAPlayer = !options.headless && options.frames < 0 && options.script.empty() && !options.autoplay;
+        if (forAPlayer)
+            engine::WindowBackend::ShowError("Tube Runner", "Tube Runner is already running.\n\n"
+                                                            "Close that copy first: two copies playing at once\n"
+                                                            "would overwrite each other's coins and scores.\n\n"
+                                                            "Data folder: " + inUse->string());
+        return app::EXIT_CONTENT_ERROR;
+    }
     engine::FontAtlas::Prepare();  // rasterised while the window opens
 #ifdef __EMSCRIPTEN__
     // A page has no process to end: quitting goes back to the menu.

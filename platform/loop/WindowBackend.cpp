@@ -154,6 +154,16 @@ bool WindowBackend::Open(const Settings& settings, std::string& problem) {
     return false;
 }
 
+bool WindowBackend::ShowError(const std::string& title, const std::string& message) {
+#ifdef __EMSCRIPTEN__
+    (void)title;
+    (void)message;
+    return false;
+#else
+    return SDL_ShowSimpleMessageBox(SDL_MESSAGEBOX_ERROR, title.c_str(), message.c_str(), nullptr) == 0;
+#endif
+}
+
 WindowBackend::~WindowBackend() {
     _controllers.reset();
     if (_window->context) SDL_GL_DeleteContext(_window->context);

@@ -92,6 +92,11 @@ public:
     // The longest frame time handed to the game, in seconds.
     static constexpr double MaxFrameTime = 1.0 / 3.0;
 
+    // Tells the player of a failure that stops the program before its window opens, in a
+    // dialog of the desktop's (for a start from a launcher, which shows no error output),
+    // and returns once it is closed. False when there is no desktop to show it on.
+    static bool ShowError(const std::string& title, const std::string& message);
+
 private:
     struct Window;
     bool Open(const Settings& settings, std::string& problem);

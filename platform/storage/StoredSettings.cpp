@@ -52,6 +52,23 @@ constexpr int AutoCheckpointPages = 2048;       // 8 MiB of 4 KiB pages
 constexpr int BackgroundCheckpointPages = 64;   // 256 KiB
 constexpr int JournalSizeLimit = 256 * 1024;
 
+// One program at a time uses a store: SQLite's "unix-excl" file layer takes the file's
+// lock at the first read and keeps it until the file is closed. Two copies of the game
+// would each keep the values in memory and write them through, the last writer
+// overwriting what the other stored; and with the lock held, a set takes no file locks
+// of its own (a third of its cost). The connections of this program share the lock.
+// The browser's files have no locks; there SQLite keeps its default layer.
+#ifdef __EMSCRIPTEN__
+constexpr const char* ExclusiveFileLayer = nullptr;
+#else
+constexpr const char* ExclusiveFileLayer = "unix-excl";
+#endif
+// How long an Open waits for a program that has the store to let go of it: a copy of the
+// game that was just quit may still be ending.
+constexpr int InUseWaitMilliseconds = 500;
+// Inside the program, a connection waits this long for the other one.
+constexpr int BusyWaitMilliseconds = 2000;
+
 constexpr const char* CreateSchema =
     "CREATE TABLE settings ("
     " key TEXT PRIMARY KEY NOT NULL,"
@@ -96,6 +113,9 @@ struct NotOurs {
 struct NotUsable {
     std::string reason;
 };
+
+// Another program (a second copy of the game) has the file open.
+struct InUse {};
 
 [[noreturn]] void Fail(sqlite3* db, int code) {
     throw SqliteFailure{code, db ? sqlite3_errmsg(db) : sqlite3_errstr(code)};
@@ -202,7 +222,7 @@ private:
     void Run() {
         if (!_db) {
             // A read opens the write-ahead log, which a checkpoint needs.
-            if (sqlite3_open_v2(_file.c_str(), &_db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_NOFOLLOW, nullptr) != SQLITE_OK ||
+            if (sqlite3_open_v2(_file.c_str(), &_db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_NOFOLLOW, ExclusiveFileLayer) != SQLITE_OK ||
                 sqlite3_exec(_db, "SELECT count(*) FROM sqlite_master", nullptr, nullptr, nullptr) != SQLITE_OK) {
                 sqlite3_close_v2(_db);
                 _db = nullptr;
@@ -237,9 +257,17 @@ public:
         // Made here first, owner-only, as the data folder may be readable by others;
         // SQLite gives its journal files the permissions of the database file.
         if (int descriptor = ::open(path.c_str(), O_RDWR | O_CREAT | O_CLOEXEC | O_NOFOLLOW, 0600); descriptor >= 0) ::close(descriptor);
-        Connect(path.string(), SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE);
+        Connect(path.string(), SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, ExclusiveFileLayer);
         try {
-            bool fresh = CheckOwnership();
+            sqlite3_busy_timeout(_db, InUseWaitMilliseconds);
+            bool fresh = false;
+            try {
+                fresh = CheckOwnership();  // the first read, which takes the lock
+            } catch (const SqliteFailure& failure) {
+                if ((failure.code & 0xff) == SQLITE_BUSY) throw InUse{};
+                throw;
+            }
+            sqlite3_busy_timeout(_db, BusyWaitMilliseconds);
             if (sqlite3_db_readonly(_db, "main") == 1) throw SqliteFailure{SQLITE_READONLY, "the file is read-only"};
             if (!fresh) CheckIntegrity();
             Prepare(fresh);
@@ -256,8 +284,8 @@ public:
     Values TakeLoaded() { return std::move(_loaded); }
 
     // A passive checkpoint: folds what it can of the log into the file, waiting for no one.
-    // Busy means that another checkpoint is under way (the background one, or another copy
-    // of the game's): that one folds the log in.
+    // Busy means that another checkpoint is under way (the background one): that one folds
+    // the log in.
     void Checkpoint() {
         if (_checkpoints) _checkpoints->Wait();  // so that this one folds in the whole log
         int code = sqlite3_wal_checkpoint_v2(_db, "main", SQLITE_CHECKPOINT_PASSIVE, nullptr, nullptr);
@@ -278,16 +306,15 @@ public:
     }
 
 private:
-    void Connect(const std::string& name, int flags) {
-        if (int code = sqlite3_open_v2(name.c_str(), &_db, flags | SQLITE_OPEN_NOFOLLOW, nullptr); code != SQLITE_OK) {
+    void Connect(const std::string& name, int flags, const char* fileLayer = nullptr) {
+        if (int code = sqlite3_open_v2(name.c_str(), &_db, flags | SQLITE_OPEN_NOFOLLOW, fileLayer); code != SQLITE_OK) {
             SqliteFailure failure{code, _db ? sqlite3_errmsg(_db) : sqlite3_errstr(code)};
             sqlite3_close_v2(_db);
             _db = nullptr;
             throw failure;
         }
         sqlite3_extended_result_codes(_db, 1);
-        // A second copy of the game on the same data folder holds the lock only briefly.
-        sqlite3_busy_timeout(_db, 2000);
+        sqlite3_busy_timeout(_db, BusyWaitMilliseconds);
     }
 
     // A read-only file in a read-only folder has no way to make the write-ahead log's
@@ -649,7 +676,11 @@ void StoredSettings::Open(const std::filesystem::path& folder) {
         LoadReadOnly(store);
         return;
     }
-    store.file = OpenFile(store.filePath);
+    try {
+        store.file = OpenFile(store.filePath);
+    } catch (const InUse&) {
+        throw StoreInUseError(fmt::format("the settings store \"{0}\" is in use by another program", store.filePath.string()));
+    }
     if (store.file) store.values = store.file->TakeLoaded();
 }
 

@@ -3,9 +3,10 @@
 // a text; reading a key with another type than it holds gives the default.
 //
 // The store lives in one SQLite file ("settings.sqlite3") in the data folder, in WAL
-// mode; every set is committed before it returns, so a killed process loses nothing it
-// had stored. Reads are served from memory after the store has been opened. Until Open
-// is called (and after a failure of the disk) values live in memory only.
+// mode, which one program at a time has open; every set is committed before it returns,
+// so a killed process loses nothing it had stored. Reads are served from memory after
+// the store has been opened. Until Open is called (and after a failure of the disk)
+// values live in memory only.
 //
 // A set costs the frame thread one small transaction and nothing more: the log is folded
 // into the file at scene switches, on Close, and, through a long run, by a background job
@@ -29,7 +30,15 @@
 #include <string>
 #include <string_view>
 
+#include "platform/core/Errors.h"
+
 namespace engine {
+
+// The store that StoredSettings::Open was asked for is open in another program.
+class StoreInUseError : public EngineError {
+public:
+    explicit StoreInUseError(const std::string& message) : EngineError(message) {}
+};
 
 class StoredSettings {
 public:
@@ -41,7 +50,10 @@ public:
     // memory before is dropped. A file or folder the game may not write is read, and
     // changes are then kept in memory (said once in the log). When the folder or the file
     // cannot be used at all (a symbolic link is never followed), an error is logged and the
-    // values in memory stay as they are. Not allowed inside a batch.
+    // values in memory stay as they are. One program at a time has a store open: while
+    // another one (a second copy of the game) has it, Open waits half a second for it to
+    // let go and then throws StoreInUseError, the store staying closed and the values in
+    // memory as they are. Not allowed inside a batch.
     static void Open(const std::filesystem::path& folder);
     // Folds the write-ahead log into the file so that the log stays small. It waits for no
     // one (a passive checkpoint) but takes some milliseconds, so it is done where no frame

@@ -290,6 +290,29 @@ TEST_F(ProgramTest, TheBestScoreGamesCoinsSkinsAndSoundSwitchesAreKeptAcrossProc
     EXPECT_EQ(ResourceManager::CoinsValue()->Get(), afterShop.Int("coins"));
 }
 
+TEST_F(ProgramTest, ASecondCopyOnTheSameDataFolderStopsAndTheFirstPlaysOnAndKeepsItAll) {
+    const fs::path log = _output / "first.log";
+    Program first({"--headless", "--autoplay", "--seed", "3", "--log-file", log.string(), "--data-dir", DataFolder().string()},
+                  Output("first"));
+    ASSERT_TRUE(WaitForLogLine(log, "Autoplay: run 1 started", 20.0));
+    ProgramResult second = RunHeadless({"--frames", "10"}, "second");
+    EXPECT_EQ(second.exitCode, 1);
+    EXPECT_EQ(second.out, "") << "no summary of a run that did not happen";
+    EXPECT_THAT(second.err, HasSubstr("tube-runner: the game is already running on the data folder \"" + DataFolder().string() + "\""));
+    EXPECT_EQ(LineCount(second.err), 1) << second.err;
+
+    std::this_thread::sleep_for(std::chrono::milliseconds(300));  // the first one plays on
+    first.Signal(SIGTERM);
+    ProgramResult played = first.Wait(10.0);
+    ASSERT_EQ(played.exitCode, 0) << played.err;
+    const Summary afterPlay = Summary::Of(played);
+    ASSERT_TRUE(afterPlay.found) << played.out;
+    // Once it has ended, the next copy starts on all that it stored.
+    ProgramResult next = RunHeadless({"--frames", "1"}, "next");
+    ASSERT_EQ(next.exitCode, 0) << next.err;
+    for (const char* key : {"best", "games", "coins"}) EXPECT_EQ(Summary::Of(next).Int(key), afterPlay.Int(key)) << key;
+}
+
 TEST_F(ProgramTest, AProcessKilledAtAnyMomentLosesNoStoredCoinAndLeavesTheStoreIntact) {
     // Kills at random moments of autoplay runs, bounded in count and in time; after each,
     // SQLite checks the file and the next start reads the coins, which never go down.

@@ -593,6 +593,53 @@ TEST_F(StoredSettingsTest, AStoreThatCannotBeOpenedKeepsTheValuesInMemory) {
     }
 }
 
+// ---- Another program
+
+TEST_F(StoredSettingsTest, AStoreThatAnotherProgramHasOpenIsLeftAloneUntilItLetsGo) {
+    StoredSettings::SetInt("COINS", 40);
+    ForgetEverything();
+    int opened[2], finish[2];
+    ASSERT_EQ(pipe(opened), 0);
+    ASSERT_EQ(pipe(finish), 0);
+    std::fflush(nullptr);
+    pid_t child = fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+        // Another copy of the game: it plays on while the first Open below is refused.
+        StoredSettings::Open(folder.Path());
+        StoredSettings::SetInt("COINS", 55);
+        char byte = 1;
+        [[maybe_unused]] auto written = write(opened[1], &byte, 1);
+        [[maybe_unused]] auto got = read(finish[0], &byte, 1);
+        StoredSettings::SetInt("COINS", 56);
+        StoredSettings::Close();
+        _exit(StoredSettings::IsPersistent() ? 1 : 0);
+    }
+    char byte = 0;
+    ASSERT_EQ(read(opened[0], &byte, 1), 1);
+
+    StoredSettings::SetInt("COINS", 9);  // in memory
+    try {
+        StoredSettings::Open(folder.Path());
+        ADD_FAILURE() << "a store in use was opened";
+    } catch (const engine::StoreInUseError& error) {
+        EXPECT_THAT(error.what(), HasSubstr(StoreFile().string()));
+    }
+    EXPECT_FALSE(StoredSettings::IsPersistent());
+    EXPECT_EQ(StoredSettings::GetInt("COINS"), 9) << "the values in memory stay";
+    EXPECT_EQ(ErrorCount(), 0u);
+    StoredSettings::SetInt("COINS", 10);  // reaches no file
+
+    ASSERT_EQ(write(finish[1], &byte, 1), 1);
+    int status = 0;
+    ASSERT_EQ(waitpid(child, &status, 0), child);
+    ASSERT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << status;
+    for (int end : {opened[0], opened[1], finish[0], finish[1]}) close(end);
+    StoredSettings::Open(folder.Path());
+    EXPECT_EQ(StoredSettings::GetInt("COINS"), 56) << "the other program's last value, and nothing of this one's";
+    EXPECT_EQ(ErrorCount(), 0u);
+}
+
 // ---- A killed process
 
 // Runs `store` in a child process against `folder`, which tells the parent when it is
