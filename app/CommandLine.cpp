@@ -119,7 +119,8 @@ std::optional<int> ParseCommandLine(int argc, char** argv, Options& options) {
         ->check(Seconds(0.001, 86400.0))
         ->type_name("S");
     cli.footer("At the end the program prints a one-line JSON summary of the run on standard output. Exit codes: 0 a "
-               "normal end (also after SIGINT or SIGTERM), 1 a content error or no window, 2 bad options or a bad script.");
+               "normal end (also after SIGINT or SIGTERM), 1 a content error, no window or a data folder that another copy of "
+               "the game is playing on, 2 bad options or a bad script.");
     try {
         cli.parse(argc, argv);
     } catch (const CLI::Success& helpOrVersion) {
