@@ -420,10 +420,10 @@ void LifecycleAccess::DestroyEverything() {
 void Destroy(SceneObject& object) { World().pendingDestroys.push_back(object.Id()); }
 void Destroy(Component& component) { World().pendingDestroys.push_back(component.Id()); }
 void Destroy(SceneObject& object, float seconds) {
-    World().timedDestroys.push_back({object.Id(), Time::NowExact() + seconds});
+    World().timedDestroys.push_back({object.Id(), Time::NowExact() + CheckedDuration(seconds, "Destroy")});
 }
 void Destroy(Component& component, float seconds) {
-    World().timedDestroys.push_back({component.Id(), Time::NowExact() + seconds});
+    World().timedDestroys.push_back({component.Id(), Time::NowExact() + CheckedDuration(seconds, "Destroy")});
 }
 void DestroyImmediate(SceneObject& object) { LifecycleAccess::DestroyObjectNow(object); }
 void DestroyImmediate(Component& component) { LifecycleAccess::DestroyComponentNow(component); }
