@@ -2,6 +2,7 @@
 
 #include <cmath>
 
+#include "platform/input/Input.h"
 #include "platform/scene/TypeRegistry.h"
 #include "platform/time/Time.h"
 #include "run/GameManager.h"
@@ -37,6 +38,11 @@ void TutorialController::OnStart() {
 }
 
 void TutorialController::OnUpdate() {
+    // Back (the phone's back button, Escape) and the pause key leave as the skip button does.
+    if (engine::Input::KeyDown(engine::Key::Escape) || engine::Input::KeyDown(engine::Key::Pause)) {
+        OnClickDone();
+        return;
+    }
     _lessonTime += engine::Time::DeltaTime();
     Player* ball = TheBall();
     if (!ball) return;

@@ -8,7 +8,8 @@
 //   3. obstacles: until the ball passes an obstacle group without a hit. A hit gives the
 //      life back and says so, so that the tutorial can never end in a game over.
 // Then it praises the player and, after _doneDelay seconds, returns to "Main" behind the
-// loading screen; OnClickDone (the skip button) returns at once.
+// loading screen; OnClickDone (the skip button) returns at once, and so do back (Escape,
+// the phone's back button) and the pause key.
 
 #include <string>
 
