@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "level/Layer.h"
+#include "platform/input/Input.h"
 #include "platform/physics/BoxCollider.h"
 #include "platform/physics/SphereCollider.h"
 #include "platform/scene/SceneObject.h"
@@ -59,6 +60,11 @@ void TutorialController::OnStart() {
 }
 
 void TutorialController::OnUpdate() {
+    // Back (the phone's back button, Escape) and the pause key leave as the skip button does.
+    if (engine::Input::KeyDown(engine::Key::Escape) || engine::Input::KeyDown(engine::Key::Pause)) {
+        OnClickDone();
+        return;
+    }
     _lessonTime += engine::Time::DeltaTime();
     Player* ball = TheBall();
     if (!ball) return;

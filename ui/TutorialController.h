@@ -11,7 +11,8 @@
 //      the tutorial never ends in a game over; in this lesson it also says so, until the
 //      next group is passed.
 // Then it praises the player and, after _doneDelay seconds, returns to "Main" behind the
-// loading screen; OnClickDone (the skip button) returns at once.
+// loading screen; OnClickDone (the skip button) returns at once, and so do back (Escape,
+// the phone's back button) and the pause key.
 
 #include <string>
 

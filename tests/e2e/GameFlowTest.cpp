@@ -355,6 +355,59 @@ TEST_F(GameFlowTest, TheTutorialWaitsForATurnEachWayThenADodgeAndReturnsToTheMen
     EXPECT_EQ(MyGame::GameManager::BEST_SCORE(), 0);
 }
 
+// The phone's back button (Escape) and the pause key leave the tutorial as SKIP does.
+TEST_F(GameFlowTest, BackAndPauseInTheTutorialLeaveAsItsButtonDoes) {
+    StartGame();
+    for (engine::Key key : {engine::Key::Escape, engine::Key::Pause}) {
+        SCOPED_TRACE(key == engine::Key::Escape ? "Escape" : "Pause");
+        Click("HelpButton");
+        ASSERT_TRUE(RunUntil([] { return ActiveScene() == "Tutorial" && Shown("DoneButton"); }, 3.0));
+        StepSeconds(0.5);
+        PressKey(key);
+        ASSERT_TRUE(RunUntil([] { return ActiveScene() == "Main"; }, 3.0)) << "back did not leave the tutorial";
+        // The main scene's start may offer an interstitial; it goes before the next lap.
+        if (RunUntil([] { return Shown(TestAdViews::InterstitialCloseName); }, 5.0)) Click(TestAdViews::InterstitialCloseName);
+        ASSERT_TRUE(RunUntil(OnMenu, 3.0));
+    }
+}
+
+// Back while a full-screen ad is up goes to the ad, as on a phone: nothing while the ad
+// may not be closed yet, a close once it may; the game below never sees it (no pause of
+// the run under a video, no quit pop-up behind an interstitial on the menu).
+TEST_F(GameFlowTest, BackWhileAFullScreenAdIsUpGoesToTheAd) {
+    StartGame();
+    PlayUntilGameOver();
+    ASSERT_TRUE(RunUntil([] { return Shown("ContinueButton"); }, 2.0));
+    Click("ContinueButton");
+    ASSERT_TRUE(Shown(TestAdViews::VideoName));
+    StepSeconds(1.0);
+    PressKey(engine::Key::Escape);
+    EXPECT_TRUE(Shown(TestAdViews::VideoName)) << "back closed a video that may not be closed yet";
+    EXPECT_FALSE(Shown("Paused"));
+    ASSERT_TRUE(RunUntil([] { return Shown(TestAdViews::VideoCloseName); }, 10.0));
+    PressKey(engine::Key::Escape);
+    EXPECT_FALSE(Shown(TestAdViews::VideoName));
+    EXPECT_EQ(engine::Time::TimeScale(), 1.0f);
+    ASSERT_TRUE(RunUntil([&] { return RunState() == State::Playing; }, 1.5));
+    StepSeconds(0.5);
+    EXPECT_FALSE(Shown("Paused")) << "the back key reached the run under the video";
+    EXPECT_EQ(engine::Time::TimeScale(), 1.0f);
+
+    // The restart's interstitial comes over the menu.
+    ASSERT_TRUE(RunUntil([&] { return RunState() == State::GameOver; }, 120.0));
+    ASSERT_TRUE(RunUntil([] { return Shown("GameOverRestart"); }, 3.0));
+    Click("GameOverRestart");
+    ASSERT_TRUE(RunUntil([] { return Shown(TestAdViews::InterstitialName); }, 3.0));
+    PressKey(engine::Key::Escape);
+    EXPECT_TRUE(Shown(TestAdViews::InterstitialName));
+    ASSERT_TRUE(RunUntil([] { return Shown(TestAdViews::InterstitialCloseName); }, 5.0));
+    PressKey(engine::Key::Escape);
+    EXPECT_FALSE(Shown(TestAdViews::InterstitialName));
+    ASSERT_TRUE(RunUntil(OnMenu, 3.0));
+    StepSeconds(0.5);
+    EXPECT_FALSE(Shown("QuitPopUp")) << "the back key reached the menu behind the interstitial";
+}
+
 TEST_F(GameFlowTest, TheTutorialsButtonLeavesAtOnce) {
     StartGame();
     Click("HelpButton");

@@ -14,6 +14,7 @@
 
 #include "audio/AudioSettings.h"
 #include "economy/ResourceManager.h"
+#include "platform/storage/StoredSettings.h"
 #include "run/GameManager.h"
 #include "tests/e2e/GameSession.h"
 #include "tests/e2e/Program.h"
@@ -176,6 +177,59 @@ TEST_F(ProgramTest, AScriptPlaysARunToItsEndAContinueAndARestart) {
     }
     EXPECT_GT(ended.Int("score"), 0);
     EXPECT_EQ(ended.Int("lives"), 1) << "the last life is not taken away: the hearts go and the ball dies";
+}
+
+// Screens that a run scheduled belong to it, in the real program. The frames belong to
+// seed 1 and the shipped content, as above: the ball rolls straight on from frame 60 and
+// its third hit comes shortly before frame 1390.
+TEST_F(ProgramTest, ARunsDelayedScreensDoNotComeOverTheRunAfterIt) {
+    struct Flow {
+        const char* what;
+        int gamesBefore;
+        const char* script;
+        const char* frames;
+        const char* state;
+        int lives;
+        int continues;
+    };
+    const Flow flows[] = {
+        // Paused in the second between the last hit and the game-over screen, then
+        // restarted: the new run keeps the in-run screen, so a continue cannot be tapped.
+        {"a restart from the pause screen before the game-over screen", 0,
+         "60 click PlayButton\n1390 key Escape down\n1391 key Escape up\n1400 click RestartButton\n"
+         "1500 click ContinueButton\n",
+         "1600", "Playing", 3, 0},
+        // The same restart, until the new run's own game over.
+        {"the restarted run to its own end", 0,
+         "60 click PlayButton\n1390 key Escape down\n1391 key Escape up\n1400 click RestartButton\n",
+         "3000", "GameOver", 1, 0},
+        // Five games played: the best reached offers the rating prompt a second after the
+        // game-over screen settled, unless a continue came first; the next game over then
+        // offers its own.
+        {"a continue in the second before the rating prompt", 5,
+         "60 click PlayButton\n1460 click ContinueButton\n1800 click Test Rewarded Video Close\n",
+         "3200", "GameOver", 1, 1},
+    };
+    for (const Flow& flow : flows) {
+        SCOPED_TRACE(flow.what);
+        fs::remove_all(DataFolder());
+        fs::create_directories(DataFolder());
+        if (flow.gamesBefore > 0) {
+            engine::StoredSettings::Open(DataFolder());
+            MyGame::GameManager::SetTOTAL_GAME_COUNT(flow.gamesBefore);
+            engine::StoredSettings::Close();
+        }
+        const fs::path script = WriteScript("flow.txt", flow.script);
+        ProgramResult result = RunHeadless({"--seed", "1", "--script", script.string(), "--frames", flow.frames},
+                                           std::string("flow") + flow.frames);
+        ASSERT_EQ(result.exitCode, 0) << result.err;
+        Summary summary = Summary::Of(result);
+        ASSERT_TRUE(summary.found) << result.out;
+        EXPECT_EQ(summary.Text("state"), flow.state);
+        EXPECT_EQ(summary.Int("lives"), flow.lives);
+        EXPECT_EQ(summary.Int("continues"), flow.continues);
+        EXPECT_THAT(result.out + result.err, testing::Not(HasSubstr("[error]")));
+    }
 }
 
 TEST_F(ProgramTest, WhatCannotRunStopsWithExitCode2AndOneClearLine) {
