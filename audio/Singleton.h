@@ -5,7 +5,7 @@
 
 #include "platform/scene/Behaviour.h"
 #include "platform/scene/Ref.h"
-#include "run/SingleInstance.h"
+#include "base/SingleInstance.h"
 
 namespace Tavrin::Audio {
 

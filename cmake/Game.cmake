@@ -1,5 +1,5 @@
 # The game's own code: one folder per subsystem, all in one library over the engine layer.
-set(GAME_FOLDERS run level values economy ui audio ads tools bot)
+set(GAME_FOLDERS base run level values economy ui audio ads tools bot)
 set(GAME_SOURCES "")
 foreach(folder IN LISTS GAME_FOLDERS)
   file(GLOB_RECURSE folder_sources CONFIGURE_DEPENDS "${CMAKE_SOURCE_DIR}/${folder}/*.cpp")

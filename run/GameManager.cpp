@@ -2,10 +2,10 @@
 
 #include <optional>
 
+#include "base/PrefManager.h"
 #include "platform/app/Application.h"
 #include "platform/scene/Scene.h"
 #include "platform/scene/TypeRegistry.h"
-#include "run/PrefManager.h"
 #include "ui/SharedUIManager.h"
 
 namespace MyGame {

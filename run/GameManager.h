@@ -8,8 +8,8 @@
 
 #include <string>
 
+#include "base/Singleton.h"
 #include "platform/core/Event.h"
-#include "run/Singleton.h"
 
 namespace MyGame {
 

@@ -8,12 +8,12 @@
 // come even when a continue hid the panel meanwhile, so the restart button is there the
 // next time the panel shows.
 
+#include "base/ShowHidable.h"
 #include "platform/scene/Fields.h"
 #include "platform/scene/Methods.h"
 #include "platform/scene/Ref.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Text.h"
-#include "ui/ShowHidable.h"
 #include "ui/TimeOutProgressBar.h"
 
 namespace Game {
