@@ -1,9 +1,14 @@
 #pragma once
-// The rule that every singleton base of the game follows (the game's own and the copies
-// that the reward and audio libraries carry): the first object of a type to be created
-// becomes the class-wide instance and is kept across scene loads; a later one destroys
-// its own scene object (an ordinary destroy, at the end of the frame).
+// SingleInstance<T>: the one body of every singleton base of the game (the game's own and
+// the copies that the reward and audio libraries carry, each with its own hook name). The
+// first T to be created becomes the class-wide Instance and is kept across scene loads; a
+// later one destroys its own scene object (an ordinary destroy, at the end of the frame)
+// and its hook never runs.
+//
+// Instance is never cleared: once its object is destroyed it reads empty, and the next T
+// to be created takes its place. Reading it never creates one.
 
+#include "platform/scene/Behaviour.h"
 #include "platform/scene/Lifetime.h"
 #include "platform/scene/Ref.h"
 #include "platform/scene/Scene.h"
@@ -11,16 +16,34 @@
 
 namespace MyGame {
 
-// Returns true when `candidate` has just become the instance (its hook should run now).
 template <class T>
-bool ClaimSingleInstance(engine::Ref<T>& instance, T& candidate) {
-    if (!instance) {
-        instance = &candidate;
-        engine::Scenes::KeepAcrossScenes(candidate.Owner());
-        return true;
+class SingleInstance : public engine::Behaviour {
+public:
+    static const engine::Ref<T>& Instance() { return _instance; }
+
+protected:
+    // The on-creation step. Subclasses that override it call it first.
+    void OnCreate() override {
+        if (Claim()) OnClaimed();
     }
-    if (instance.Get() != &candidate) engine::Destroy(candidate.Owner());
-    return false;
-}
+    // Runs once, for the instance that registered itself: each base forwards it to the
+    // hook under its own name.
+    virtual void OnClaimed() = 0;
+
+private:
+    // True when this object has just become the instance.
+    bool Claim() {
+        T& candidate = static_cast<T&>(*this);
+        if (!_instance) {
+            _instance = &candidate;
+            engine::Scenes::KeepAcrossScenes(candidate.Owner());
+            return true;
+        }
+        if (_instance.Get() != &candidate) engine::Destroy(candidate.Owner());
+        return false;
+    }
+
+    static inline engine::Ref<T> _instance;
+};
 
 }  // namespace MyGame
