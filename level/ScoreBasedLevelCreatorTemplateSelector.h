@@ -24,6 +24,9 @@ public:
         f.Add("_templates", &ScoreBasedLevelCreatorTemplateSelector::_templates);
     }
     ICycleTile* GetSelectedTemplate() override;
+    // The templates it chooses from, in the designer's order (a template may be listed
+    // more than once).
+    const std::vector<engine::Ref<CycleTile>>& Templates() const { return _templates; }
 
     // Where the run's current score is read, at every use; null reads 0.
     static inline int (*ScoreSource)() = nullptr;
