@@ -86,7 +86,7 @@ void AutoPlayer::Steer(Game::LevelManager& level) {
     Game::Player& player = *level.Player();
     if (!_creator) _creator = engine::Ref<LevelCreator>(engine::SceneObject::FindObjectOfType<LevelCreator>());
     if (!_creator) return;
-    const float speed = 2.0f * player.timeRemaining;
+    const float speed = player.ForwardSpeed();
     _survey.Read(*_creator, player, speed * _planner.GetSettings().horizon + 10.0f);
     const float maxSweep = player.MaxSweep();
     if (maxSweep <= 0.0f) return;

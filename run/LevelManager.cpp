@@ -103,6 +103,7 @@ void LevelManager::OnUpdate() {
     if (_currentState == State::GameOver) return;  // also during the grace time
     const float t = std::clamp(static_cast<float>(_score) / 50.0f, 0.0f, 1.0f);
     const float min = _minAndMaxPlayerVelocity.x, max = _minAndMaxPlayerVelocity.y;
+    // Decorative: the ball's rolling look reads it; the forward speed is Player::ForwardSpeed.
     if (_player) _player->ForwardVelocity = min + (max - min) * t;
 
     DropDestroyedGroups();
