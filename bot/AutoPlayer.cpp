@@ -162,9 +162,9 @@ bool AutoPlayer::PressOnGameOver() {
 
 // ---- The run, for the log
 
-void AutoPlayer::FollowRun(const Game::LevelManager* level) {
-    if (level != _level) {
-        _level = level;
+void AutoPlayer::FollowRun(Game::LevelManager* level) {
+    if (level != _level.Get()) {
+        _level = engine::Ref<Game::LevelManager>(level);
         _state = level ? level->CurrentState() : State::None;
     }
     if (!level) return;
