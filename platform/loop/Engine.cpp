@@ -177,12 +177,12 @@ void Engine::SetPaused(bool paused) {
 
 void Engine::RunPhysicsSteps() {
     detail::TimeState& time = detail::TimeStateNow();
-    int steps = detail::TakePhysicsSteps();
+    const std::int64_t steps = detail::TakePhysicsSteps();
     // The steps of this frame end at the frame's time: step k of n happens at
     // now - (n - k) * fixed, so that Time::Now() inside a step is that step's own time.
     double frameEnd = time.now - time.physicsAccumulator;
-    for (int step = 0; step < steps; ++step) {
-        time.fixedNow = frameEnd - time.fixedDelta * (steps - step - 1);
+    for (std::int64_t step = 0; step < steps; ++step) {
+        time.fixedNow = frameEnd - time.fixedDelta * static_cast<double>(steps - step - 1);
         time.inPhysicsStep = true;
         MotionHistory::BeginStep();
         LifecycleAccess::ForEachStarted([](Behaviour& b) { LifecycleAccess::OnPhysicsStep(b); });
