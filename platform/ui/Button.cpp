@@ -17,6 +17,7 @@ ENGINE_REGISTER_COMPONENT(Button, "Button");
 void Button::DescribeFields(FieldList<Button>& f) {
     f.Add("interactable", &Button::_interactable);
     f.Add("isDefault", &Button::_isDefault);
+    f.Add("navigable", &Button::_navigable);
     f.Add("targetImage", &Button::_targetImage);
     f.Add("onClick", &Button::_onClick);
 }
