@@ -6,7 +6,7 @@ to them; the screens' own layout stays in screens.py."""
 
 from .build import asset, colour, ref, value_field
 from . import ui
-from .ui import CYAN, DANGER, FONT_SMALL, GOLD, MAGENTA, MUTED, VIOLET, WHITE
+from .ui import CYAN, DANGER, FONT_SMALL, GOLD, MUTED, VIOLET, WHITE
 
 # The game-over card closes up by this much once the continue offer has gone: the offer's
 # height and the gap below it.
@@ -56,7 +56,7 @@ def run_screen(s, tally, player):
 
     banner = ui.widget(card, "SpeedUp", (0.5, 0.5), (760, 150), (0, 330))
     group = banner.add("CanvasGroup", alpha=0.0, interactable=False, blocksRaycasts=False)
-    ui.image(banner, "pill", colour(MAGENTA, 0.9), border=ui.PILL_BORDER, raycast=False)
+    ui.image(banner, "bar_fill", WHITE, border=ui.BAR_BORDER, raycast=False)
     ui.label(banner, "SpeedUpText", "SPEED UP!", size=(720, 130), pos=(0, 4), font=88, color=WHITE)
     card.add("SpeedUpCue", _player=ref(player.find("Player")), _banner=ref(group))
 
@@ -76,7 +76,7 @@ def game_over_card(s, tally):
     caption = _child(card, "ScoreCaption")
     new_best = ui.widget(card, "NewBest", (0.5, 1), (460, 90), (0, -250), active=False)
     ui.image(new_best, "bar_fill", WHITE, border=ui.BAR_BORDER, raycast=False)
-    ui.label(new_best, "NewBestText", "NEW BEST!", size=(440, 84), pos=(0, 2), font=58, color=WHITE)
+    ui.label(new_best, "NewBestText", "NEW BEST!", size=(440, 84), pos=(0, 2), font=58, color=WHITE, bold=True)
 
     coins = ui.widget(card, "GameOverCoins", (0.5, 1), (400, 90), (0, -612))
     ui.icon(coins, "CoinIcon", "icon_coin_small", 84, (-60, 0))
@@ -98,15 +98,15 @@ def settings_panel(s):
     """The vibration switch beside music and sound, and the steering slider under them."""
     card = _child(_child_with(s, "Settings"), "Card")
     card.find("RectTransform").set(sizeDelta=[860, 1260])
-    _move(_child(card, "MusicButton"), pos=(-260, 300))
-    _move(_child(card, "SoundButton"), pos=(0, 300))
-    obj, _, _ = ui.round_button(card, "VibrationButton", "icon_vibration_on", [], pos=(260, 300), size=200,
+    _move(_child(card, "MusicButton"), pos=(-260, 340))
+    _move(_child(card, "SoundButton"), pos=(0, 340))
+    obj, _, _ = ui.round_button(card, "VibrationButton", "icon_vibration_on", [], pos=(260, 340), size=200,
                                 tint=VIOLET, caption="VIBRATION")
     obj.add("Tavrin.Audio.AddOns.VibrationButton",
             _vibrationEnableAndDisableSprites=[ui.sprite("icon_vibration_on"), ui.sprite("icon_vibration_off")],
             _vibrationEnable=value_field("VIBRATION"))
 
-    row = ui.widget(card, "Steering", (0.5, 0.5), (720, 200), (0, 60))
+    row = ui.widget(card, "Steering", (0.5, 0.5), (720, 200), (0, 0))
     ui.label(row, "SteeringCaption", "STEERING", (0.5, 1), (720, 60), (0, -30), FONT_SMALL, MUTED)
     ui.label(row, "Slow", "SLOW", (0, 0), (160, 50), (80, 10), FONT_SMALL - 8, MUTED)
     ui.label(row, "Fast", "FAST", (1, 0), (160, 50), (-80, 10), FONT_SMALL - 8, MUTED)
@@ -124,8 +124,8 @@ def settings_panel(s):
                        handleRect=ref(handle.find("RectTransform")))
     track.add("ValueSlider", _slider=ref(slider), _value=value_field("STEERING"))
 
-    _move(_child(card, "RateButton"), pos=(0, -170))
-    _move(_child(card, "PrivacyButton"), pos=(0, -350))
+    _move(_child(card, "RateButton"), pos=(0, -210))
+    _move(_child(card, "PrivacyButton"), pos=(0, -380))
 
 
 def click_sound(scene):

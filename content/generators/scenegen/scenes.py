@@ -56,7 +56,7 @@ def _player(scene, hearts, die_effect, material):
 
 def _effects(templates):
     # Big and bright enough to read on a phone held at arm's length.
-    coin_effect = level.burst(templates, "CoinEffect", 30, "#fffbe0", "#ffb000", (3.5, 8.5), 0.85, 0.6)
+    coin_effect = level.burst(templates, "CoinEffect", 36, "#fffbe0", "#ffb000", (4.0, 10.0), 1.5, 0.65)
     die_effect = level.burst(templates, "DieEffect", 40, "#ffffff", "#ff3a2a", (3.0, 10.0), 0.7, 0.8, gravity=2.0)
     return coin_effect, die_effect
 
