@@ -8,6 +8,7 @@
 
 #include "platform/app/Application.h"
 #include "platform/core/Log.h"
+#include "platform/input/Haptics.h"
 #include "platform/input/Input.h"
 #include "platform/loop/WindowPlacement.h"
 
@@ -167,6 +168,7 @@ bool WindowBackend::ShowError(const std::string& title, const std::string& messa
 }
 
 WindowBackend::~WindowBackend() {
+    Haptics::SetRumbleSink(nullptr);
     _controllers.reset();
     if (_window->context) SDL_GL_DeleteContext(_window->context);
     if (_window->window) SDL_DestroyWindow(_window->window);
@@ -194,7 +196,12 @@ void WindowBackend::Present() {
     // The controllers open once the first frame is up: SDL's search for them takes a few
     // milliseconds that the window's first picture does not wait for. Those plugged in
     // already are there for the next frame's input.
-    if (!_controllers) _controllers = std::make_unique<GameControllers>();
+    if (!_controllers) {
+        _controllers = std::make_unique<GameControllers>();
+        Haptics::SetRumbleSink([controllers = _controllers.get()](float strength, int milliseconds) {
+            controllers->Rumble(strength, milliseconds);
+        });
+    }
 #ifdef __EMSCRIPTEN__
     return;  // a page never waits: the browser calls the next frame when it is due
 #endif

@@ -73,6 +73,12 @@ void Button::OnPointerClick() {
     std::vector<ButtonBinding> bindings = _onClick;
     for (const ButtonBinding& binding : bindings) Call(binding);
     _clicked.RaiseGuarded(LifecycleAccess::HandlerGuard("Clicked"));
+    AnyClicked().RaiseGuarded(LifecycleAccess::HandlerGuard("AnyClicked"), *this);
+}
+
+Event<Button&>& Button::AnyClicked() {
+    static Event<Button&> clicked;
+    return clicked;
 }
 
 }  // namespace engine
