@@ -19,6 +19,7 @@
 #include "platform/app/BuildSettings.h"
 #include "platform/app/Url.h"
 #include "platform/core/Errors.h"
+#include "platform/core/FileBytes.h"
 #include "platform/core/Log.h"
 #include "platform/loop/Engine.h"
 #include "platform/remote_config/RemoteAnswer.h"
@@ -170,6 +171,19 @@ std::size_t Collect(char* data, std::size_t size, std::size_t count, void* user)
 // Runs on a worker thread: it touches only its arguments and curl.
 FetchResult Fetch(const std::string& url, long timeoutMs, std::size_t limit) {
     FetchResult result;
+    // A file of the content folder is read here rather than by curl, whose open of a FIFO
+    // would wait for a writer and keep the end of the game waiting for this thread.
+    if (url::SchemeOf(url) == "file") {
+        std::optional<std::filesystem::path> path = url::PathOfFileUrl(url);
+        std::string failure = "it is not the address of a local file";
+        std::optional<std::vector<std::uint8_t>> bytes;
+        if (path) bytes = ReadFileBytes(*path, limit, &failure);
+        if (!bytes) {
+            result.error = (path ? path->string() : url) + ": " + failure;
+            return result;
+        }
+        return ReadConfiguration(std::string(bytes->begin(), bytes->end()), url);
+    }
     const CurlLibrary* http = CurlLibrary::Load(result.error);
     if (!http) return result;
     CURL* curl = http->easy_init();
@@ -180,7 +194,7 @@ FetchResult Fetch(const std::string& url, long timeoutMs, std::size_t limit) {
     Download download{{}, limit};
     char message[CURL_ERROR_SIZE] = {};
     http->easy_setopt(curl, CURLOPT_URL, url.c_str());
-    http->easy_setopt(curl, CURLOPT_PROTOCOLS_STR, "http,https,file");
+    http->easy_setopt(curl, CURLOPT_PROTOCOLS_STR, "http,https");
     http->easy_setopt(curl, CURLOPT_REDIR_PROTOCOLS_STR, "http,https");
     http->easy_setopt(curl, CURLOPT_FOLLOWLOCATION, 1L);
     http->easy_setopt(curl, CURLOPT_MAXREDIRS, 3L);

@@ -127,8 +127,9 @@ std::unique_ptr<Texture> Texture::FromPngBytes(std::vector<std::uint8_t> bytes, 
 }
 
 std::unique_ptr<Texture> Texture::FromPngFile(const std::string& file) {
-    std::optional<std::vector<std::uint8_t>> bytes = ReadFileBytes(file);
-    if (!bytes) throw ContentError(file + ": cannot be read");
+    std::string failure;
+    std::optional<std::vector<std::uint8_t>> bytes = ReadFileBytes(file, MediaFileLimit, &failure);
+    if (!bytes) throw ContentError(file + ": " + failure);
     return FromPngBytes(std::move(*bytes), file);
 }
 

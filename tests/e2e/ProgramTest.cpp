@@ -189,6 +189,8 @@ TEST_F(ProgramTest, WhatCannotRunStopsWithExitCode2AndOneClearLine) {
         {{"--script", badLine.string()}, badLine.string() + ":4: expected \"FRAME click NAME\""},
         {{"--script", badKey.string()}, badKey.string() + ":1: \"Hyperspace\" is not a key name"},
         {{"--script", (_output / "missing.txt").string()}, "missing.txt: cannot be read"},
+        {{"--script", "/dev/zero"}, "/dev/zero: is not a regular file (a device)"},
+        {{"--script", _output.Path().string()}, _output.Path().string() + ": is a folder, not a file"},
         {{"--scene", "Moon"}, "there is no scene \"Moon\" in the build (its scenes: Loader, Main, Tutorial)"},
         {{"--teleport"}, "--teleport"},
         {{"--frames", "many"}, "--frames: \"many\" is not a whole number"},

@@ -26,8 +26,9 @@ struct Result {
 class CommandLineTest : public testing::Test {
 protected:
     // Runs the program with a home and data home of this test's own, never the user's.
-    Result RunProgram(const std::string& arguments) {
-        std::string command = "env HOME='" + (home / "home").string() + "' XDG_DATA_HOME='" + DataHome().string() + "' " +
+    // A program still running after `seconds` is ended (exit code 124).
+    Result RunProgram(const std::string& arguments, int seconds = 120) {
+        std::string command = "timeout -s KILL " + std::to_string(seconds) + " env HOME='" + (home / "home").string() + "' XDG_DATA_HOME='" + DataHome().string() + "' " +
                               TUBE_RUNNER_BINARY + " " + arguments + " 2>&1";
         FILE* pipe = popen(command.c_str(), "r");
         std::string output;
@@ -141,6 +142,46 @@ TEST_F(CommandLineTest, AMistakeInASceneFileStopsTheProgramNamingTheFileAndThePl
         Result result = RunProgram("--headless --frames 1 --content '" + content.string() + "'");
         EXPECT_EQ(result.exitCode, 1) << result.output;
         EXPECT_THAT(result.output, HasSubstr(c.expected));
+    }
+}
+
+// A file the game reads at its start that is not a regular file: a device that never ends
+// (/dev/zero), or a FIFO that no one writes to. The start stops at once, naming it.
+TEST_F(CommandLineTest, AContentFileThatIsNotARegularFileStopsTheStartNamingIt) {
+    struct Case {
+        const char* name;
+        const char* file;  // in the content folder
+        bool fifo;  // else a link to /dev/zero
+        int exitCode = 1;
+    };
+    const Case cases[] = {
+        {"settings as a device", "settings.json", false},
+        {"settings as a FIFO", "settings.json", true},
+        {"the build as a FIFO", "build.json", true},
+        {"the first scene as a device", "scenes/Loader.json", false},
+        {"the first scene as a FIFO", "scenes/Loader.json", true},
+        {"the ad settings as a FIFO", "ads.json", true},
+        // Fetched while the game runs; its failure is a warning, and the end waits for nothing.
+        {"the offline remote configuration as a FIFO", "remote-config.json", true, 0},
+        {"the offline remote configuration as a device", "remote-config.json", false, 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        // The game's content, each entry a link to the real one, but the file of the case.
+        fs::path content = home / "content";
+        fs::remove_all(content);
+        fs::create_directories(content / "scenes");
+        for (const auto& entry : fs::directory_iterator(TEST_CONTENT_DIR))
+            if (entry.path().filename() != "scenes") fs::create_symlink(entry.path(), content / entry.path().filename());
+        for (const auto& entry : fs::directory_iterator(fs::path(TEST_CONTENT_DIR) / "scenes"))
+            fs::create_symlink(entry.path(), content / "scenes" / entry.path().filename());
+        fs::remove(content / c.file);
+        if (c.fifo) ASSERT_EQ(mkfifo((content / c.file).c_str(), 0600), 0);
+        else fs::create_symlink("/dev/zero", content / c.file);
+
+        Result result = RunProgram("--headless --frames 600 --content '" + content.string() + "'", 30);
+        EXPECT_EQ(result.exitCode, c.exitCode) << result.output;
+        EXPECT_THAT(result.output, HasSubstr((content / c.file).string() + ": is not a regular file"));
     }
 }
 
