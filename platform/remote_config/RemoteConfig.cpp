@@ -108,6 +108,18 @@ private:
 int GiveUpWhenStopping(void*, curl_off_t, curl_off_t, curl_off_t, curl_off_t) { return FetchThreads::Stopping() ? 1 : 0; }
 #endif
 
+// The address as the log shows it: without a user name and password in it
+// ("https://user:secret@host/" is shown as "https://host/").
+std::string Shown(const std::string& address) {
+    const std::size_t start = address.find("://");
+    if (start == std::string::npos) return address;
+    const std::size_t host = start + 3;
+    const std::size_t end = address.find_first_of("/?#", host);
+    const std::size_t at = address.rfind('@', end == std::string::npos ? std::string::npos : end);
+    if (at == std::string::npos || at < host) return address;
+    return address.substr(0, host) + address.substr(at + 1);
+}
+
 // Counts installs, so that a fetch that finishes after its engine has gone changes nothing
 // of the next one.
 int& Generation() {
@@ -141,7 +153,7 @@ struct FetchResult {
 
 // The values of a downloaded configuration, or what is wrong with it.
 FetchResult ReadConfiguration(const std::string& body, const std::string& url) {
-    RemoteAnswer answer = ReadRemoteAnswer(body, url);
+    RemoteAnswer answer = ReadRemoteAnswer(body, Shown(url));
     FetchResult result;
     result.ok = answer.ok;
     result.error = std::move(answer.error);
@@ -280,7 +292,7 @@ std::shared_ptr<AsyncRequest> RemoteConfig::FetchAsync(std::chrono::seconds cach
     std::string url = Url();
     if (auto refusal = RefusalOf(url)) {
         Queue().Post([request, url, refusal = *refusal] {
-            Log::Warning("Remote configuration: fetching {0} failed: {1}", url, refusal);
+            Log::Warning("Remote configuration: fetching {0} failed: {1}", Shown(url), refusal);
             request->_faulted = true;
             request->_error = refusal;
             request->_completed = true;
@@ -300,7 +312,7 @@ std::shared_ptr<AsyncRequest> RemoteConfig::FetchAsync(std::chrono::seconds cach
                 config._hasFetched = true;
                 config._fetchedAt = std::chrono::steady_clock::now();
             } else {
-                Log::Warning("Remote configuration: fetching {0} failed: {1}", url, result.error);
+                Log::Warning("Remote configuration: fetching {0} failed: {1}", Shown(url), result.error);
             }
             request->_faulted = !result.ok;
             request->_error = std::move(result.error);
