@@ -278,9 +278,17 @@ TEST_F(ProgramTest, WhatCannotRunStopsWithExitCode2AndOneClearLine) {
         {{"--script", badLine.string()}, badLine.string() + ":4: expected \"FRAME click NAME\""},
         {{"--script", badKey.string()}, badKey.string() + ":1: \"Hyperspace\" is not a key name"},
         {{"--script", (_output / "missing.txt").string()}, "missing.txt: cannot be read"},
+        {{"--script", "/dev/zero"}, "/dev/zero: is not a regular file (a device)"},
+        {{"--script", _output.Path().string()}, _output.Path().string() + ": is a folder, not a file"},
         {{"--scene", "Moon"}, "there is no scene \"Moon\" in the build (its scenes: Loader, Main, Tutorial)"},
         {{"--teleport"}, "--teleport"},
         {{"--frames", "many"}, "--frames: \"many\" is not a whole number"},
+        {{"--content", ""}, "--content: an empty text is not a folder"},
+        {{"--seed", "-1"}, "--seed: \"-1\" is not a whole number from 0 to 18446744073709551615"},
+        {{"--seed", "18446744073709551616"}, "--seed: \"18446744073709551616\" is not a whole number"},
+        {{"--seed", "1e23"}, "--seed: \"1e23\" is not a whole number"},
+        // Escape sequences in a value reach the terminal as text, not as commands.
+        {{"--frames", "\x1b]0;owned\x07\x1b[2J"}, "--frames: \"\\x1b]0;owned\\x07\\x1b[2J\" is not a whole number"},
         {{"--log-file", DataFolder().string()}, "cannot write the log file"},
     };
     for (const Case& c : cases) {
@@ -291,7 +299,18 @@ TEST_F(ProgramTest, WhatCannotRunStopsWithExitCode2AndOneClearLine) {
         EXPECT_THAT(result.err, testing::StartsWith("tube-runner: "));
         EXPECT_THAT(result.err, HasSubstr(c.expected));
         EXPECT_EQ(LineCount(result.err), 1) << result.err;
+        EXPECT_EQ(result.err.find('\x1b'), std::string::npos);
     }
+    // An empty data folder would quietly be the player's own.
+    ProgramResult empty = Program::Run({"--headless", "--frames", "1", "--data-dir", ""}, Output("empty"));
+    EXPECT_EQ(empty.exitCode, 2);
+    EXPECT_THAT(empty.err, HasSubstr("--data-dir: an empty text is not a folder"));
+    // A huge value is cut in the line that names it.
+    ProgramResult huge = RunHeadless({"--content", std::string(100000, 'c')}, "huge");
+    EXPECT_EQ(huge.exitCode, 1);
+    EXPECT_EQ(LineCount(huge.err), 1);
+    EXPECT_LT(huge.err.size(), 3000u);
+    EXPECT_THAT(huge.err, HasSubstr("(cut: "));
 }
 
 TEST_F(ProgramTest, TheLogFileIsAppendedOneLineAnEntry) {
@@ -312,8 +331,8 @@ TEST_F(ProgramTest, TheLogFileIsAppendedOneLineAnEntry) {
 
 // ---- Stopping
 
-TEST_F(ProgramTest, SigtermInTheMiddleOfARunEndsItCleanlyWithTheSummary) {
-    for (int signal : {SIGTERM, SIGINT}) {
+TEST_F(ProgramTest, AStopSignalInTheMiddleOfARunEndsItCleanlyWithTheSummary) {
+    for (int signal : {SIGTERM, SIGINT, SIGHUP}) {
         SCOPED_TRACE(strsignal(signal));
         fs::remove_all(DataFolder());
         const fs::path log = _output / "stop.log";
