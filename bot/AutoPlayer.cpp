@@ -2,7 +2,9 @@
 
 #include <algorithm>
 #include <optional>
+#include <string>
 
+#include "bot/HitReport.h"
 #include "level/LevelCreator.h"
 #include "platform/ads/MediationSdk.h"
 #include "platform/ads/TestAdViews.h"
@@ -92,7 +94,7 @@ void AutoPlayer::Steer(Game::LevelManager& level) {
     steering.sweep = player.CurrentSweep() / maxSweep;
     steering.maxRate = player.MaxRotateSpeed();
     steering.frameTime = engine::Time::DeltaTime();
-    steering.smoothing = engine::math::Clamp01(steering.frameTime * static_cast<float>(engine::Screen::Width()) * 15.0f / 1024.0f);
+    steering.smoothing = Game::Player::SweepSmoothing(steering.frameTime, static_cast<float>(engine::Screen::Width()));
     _planner.Solve(_survey.Ball(), steering, _survey.Hazards(), _survey.Coins());
     // A mouse held down steers by how far it moves in a frame, up to the full sweep.
     Drag(_planner.Command() * maxSweep);
@@ -176,6 +178,26 @@ void AutoPlayer::FollowRun(const Game::LevelManager* level) {
     _state = now;
     const Game::Player* player = level->Player();
     if (player && player->Active && engine::Time::TimeScale() > 0.0f) _lastAlive = engine::Time::Now();
+    NoteLostLives(*level);
+}
+
+// A life is lost when the count falls, and the last one when the ball blasts and hides
+// (its count stays at 1 then). A restart or a continue raises the count again.
+void AutoPlayer::NoteLostLives(const Game::LevelManager& level) {
+    const Game::Player* player = level.Player();
+    if (!player) return;
+    const bool rolling = player->Active && player->Owner().ActiveInHierarchy();
+    int lost = 0;
+    if (player->Lives < _lives) lost = _lives - player->Lives;
+    else if (_rolling && !player->Owner().ActiveInHierarchy()) lost = 1;
+    _lives = player->Lives;
+    _rolling = rolling;
+    for (int i = 0; i < lost; ++i) {
+        std::optional<HitPlace> place = PlaceOfHit(level);
+        engine::Log::Info("Autoplay: life lost at {0}, group {1} of {2}, score {3}, speed factor {4}",
+                          place ? place->tile : std::string("an unknown place"), place ? place->group : 0,
+                          place ? place->groups : 0, level.Score(), player->timeRemaining);
+    }
 }
 
 }  // namespace Bot

@@ -20,7 +20,8 @@
 // restart pressed on the game-over screen) with its
 // score, its length in seconds of game time, its continues and the score of its first
 // game over ("Autoplay: run 3 ended: score 141, 157.2 s, 4 continues, first game over at
-// 62").
+// 62"). Each life lost is logged with where it went ("Autoplay: life lost at
+// TileDoubleGate, group 2 of 2, score 41, speed factor 20"; HitReport.h).
 
 #include <string_view>
 
@@ -59,6 +60,7 @@ private:
     bool Press(std::string_view objectName);
     bool PressOnGameOver();
     void FollowRun(const Game::LevelManager* level);
+    void NoteLostLives(const Game::LevelManager& level);
 
     engine::ScriptedInput* _input = nullptr;
     engine::Ref<LevelCreator> _creator;
@@ -76,6 +78,8 @@ private:
     float _lastAlive = 0.0f;  // the last time the ball was rolling
     int _runsEnded = 0;
     int _firstGameOverScore = -1;
+    int _lives = 0;         // the ball's lives when last seen
+    bool _rolling = false;  // whether the ball was active and shown when last seen
 };
 
 }  // namespace Bot

@@ -21,6 +21,9 @@ public:
         f.Add("_templates", &ScoreBasedLevelCreatorTemplateSelector::_templates);
     }
     ICycleTile* GetSelectedTemplate() override;
+    // The templates it chooses from, in the designer's order (a template may be listed
+    // more than once).
+    const std::vector<engine::Ref<CycleTile>>& Templates() const { return _templates; }
 
 private:
     // The run controller's current score, read at every use.

@@ -27,7 +27,7 @@ engine::Routine WakeUp::WakeUpRoutine() {
     co_await SimpleCoroutine::MoveTowardsEnumerator(
         0.0f, 1.0f,
         [this](float n) { GetTransform().SetLocalScale(_startScale + (engine::Vector3(1.0f) - _startScale) * engine::math::Clamp01(n)); },
-        nullptr, 2.0f);
+        nullptr, 1.0f / GROWTH_SECONDS);
     _currentState = State::WakedUp;
     SwitchOtherBehaviours(true);
 }

@@ -16,6 +16,9 @@ public:
         f.Add("_disableScriptsUntilWakeUp", &WakeUp::_disableScriptsUntilWakeUp);
     }
 
+    // How long the growth to full size takes; the other behaviours start after it.
+    static constexpr float GROWTH_SECONDS = 0.5f;
+
     State CurrentState() const { return _currentState; }
     // How near the player comes before the obstacle grows in, in world units.
     float WakeUpDistance() const { return _wakeUpDistance; }

@@ -101,8 +101,17 @@ void Player::ReadPointer() {
     if (left != right) _targetSweep = right ? _maxSweep : -_maxSweep;
 }
 
+float Player::SweepSmoothing(float frameTime, float screenWidth) {
+    return engine::math::Clamp01(frameTime * screenWidth * 15.0f / 1024.0f);
+}
+
+float Player::TurnRate(float sweep, float maxSweep, float maxRotateSpeed) {
+    float t = maxSweep == 0.0f ? 0.0f : engine::math::Clamp01((sweep + maxSweep) / (2.0f * maxSweep));
+    return -maxRotateSpeed + 2.0f * maxRotateSpeed * t;
+}
+
 void Player::SmoothSweep() {
-    float k = engine::math::Clamp01(engine::Time::DeltaTime() * static_cast<float>(engine::Screen::Width()) * 15.0f / 1024.0f);
+    float k = SweepSmoothing(engine::Time::DeltaTime(), static_cast<float>(engine::Screen::Width()));
     _currentSweep = _currentSweep + (_targetSweep - _currentSweep) * k;
     // A drag steers only while the finger keeps moving: a still one lets the sweep fall back.
     if (MultipleOf(timeRemainingInitial, 3.0f) && _targetSweep != 0.0f) _targetSweep = 0.0f;
@@ -141,8 +150,7 @@ void Player::AdvanceAndTurn(float dt) {
     engine::Vector2 direction = r > 1e-5f ? xy / r : engine::Vector2(0.0f);
     GetTransform().SetPosition({next * direction.x, next * direction.y, position.z});
 
-    float t = _maxSweep == 0.0f ? 0.0f : engine::math::Clamp01((_currentSweep + _maxSweep) / (2.0f * _maxSweep));
-    float angle = (-_maxRotateSpeed + 2.0f * _maxRotateSpeed * t) * dt;
+    float angle = TurnRate(_currentSweep, _maxSweep, _maxRotateSpeed) * dt;
     GetTransform().RotateAround(engine::Vector3(0.0f), engine::Vector3(0, 0, 1), angle);
 }
 

@@ -80,6 +80,13 @@ public:
     // while not active).
     void PlaySound() { m_ToggleChange = true; }
 
+    // The steering, for whatever must answer as the ball does: the share of the gap to the
+    // target sweep that the sweep closes in a frame of `frameTime` seconds on a screen
+    // `screenWidth` pixels wide, and the turning rate (degrees a second, positive toward
+    // larger angles) for a sweep bounded by `maxSweep`.
+    static float SweepSmoothing(float frameTime, float screenWidth);
+    static float TurnRate(float sweep, float maxSweep, float maxRotateSpeed);
+
     float CurrentSweep() const { return _currentSweep; }
     float TargetSweep() const { return _targetSweep; }
     float MaxSweep() const { return _maxSweep; }

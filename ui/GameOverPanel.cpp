@@ -20,6 +20,22 @@ namespace Game {
 
 ENGINE_REGISTER_COMPONENT(GameOverPanel, "GameOverPanel");
 
+// The texts are set as the show begins, so that its opening animation shows this run's
+// numbers, and again once it has settled.
+void GameOverPanel::Show(bool animate, Action completed) {
+    if (!Showing()) FillScores();
+    ShowHidable::Show(animate, std::move(completed));
+}
+
+void GameOverPanel::FillScores() {
+    LevelManager& level = RequireLevelManager();
+    _scoreTxt->SetText(std::to_string(level.Score()));
+    // The run controller has stored a new best already, so a new best shows the run's score.
+    _bestTxt->SetText(fmt::format("BEST - {0}", GameManager::BEST_SCORE()));
+}
+
+void GameOverPanel::CancelScheduled() { CancelInvokes(); }
+
 void GameOverPanel::OnShowCompleted() {
     LevelManager& level = RequireLevelManager();
     if (level.ContinueCount() > 3) {
@@ -29,9 +45,7 @@ void GameOverPanel::OnShowCompleted() {
         _continueProgressBar->Owner().SetActive(true);  // restarts its countdown
         Invoke([this] { ShowRestart(); }, 1.0f);
     }
-    _scoreTxt->SetText(std::to_string(level.Score()));
-    // The run controller has stored a new best already, so a new best shows the run's score.
-    _bestTxt->SetText(fmt::format("BEST - {0}", GameManager::BEST_SCORE()));
+    FillScores();
     if (level.Score() >= GameManager::BEST_SCORE() && Tavrin::Store::RatingPopUp::Available())
         Invoke([this] { ShowRating(); }, 1.0f);
     ShowHidable::OnShowCompleted();
@@ -39,8 +53,10 @@ void GameOverPanel::OnShowCompleted() {
 
 void GameOverPanel::ShowRestart() { _restartBtn->Owner().SetActive(true); }
 
+// A prompt that the player left up from an earlier game over stays as it is.
 void GameOverPanel::ShowRating() {
-    if (Tavrin::Store::RatingPopUp* prompt = SharedUIManager::RatingPopUp()) prompt->Show(true, nullptr);
+    Tavrin::Store::RatingPopUp* prompt = SharedUIManager::RatingPopUp();
+    if (prompt && !prompt->Showing()) prompt->Show(true, nullptr);
 }
 
 // The offer stands while the panel is up and not going, the run has a continue left

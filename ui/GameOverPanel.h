@@ -4,9 +4,9 @@
 // panel settled, at once when no continue is left) and, when the run reached the best
 // score, the rating prompt 1.0 s after settling.
 //
-// The delayed restart button and rating prompt are scheduled calls, not routines: they
-// come even when a continue hid the panel meanwhile, so the restart button is there the
-// next time the panel shows.
+// The delayed restart button and rating prompt belong to the game over that scheduled
+// them: a continue or a new run cancels them (CancelScheduled, called by the UI manager),
+// so that no prompt comes over a continued run; the next game over schedules its own.
 
 #include "platform/scene/Fields.h"
 #include "platform/scene/Methods.h"
@@ -33,7 +33,10 @@ public:
         m.Add("Exit", &GameOverPanel::Exit);
     }
 
-    void Show(bool animate, Action completed) override { ShowHidable::Show(animate, std::move(completed)); }
+    // Fills the score and best texts as the show begins (and again once it has settled).
+    void Show(bool animate, Action completed) override;
+    // Cancels the restart button and rating prompt that the last game over scheduled.
+    void CancelScheduled();
 
     // While the continue is offered (below), with an ad controller in the scene and a
     // rewarded video ready: shows the video, continues the run at once (the reward is not
@@ -49,6 +52,7 @@ private:
     // Whether a continue is on offer: the panel is not hiding, the run has a continue left
     // and the continue bar is still running.
     bool ContinueOffered() const;
+    void FillScores();
     void ShowRestart();
     void ShowRating();
 

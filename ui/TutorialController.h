@@ -1,16 +1,22 @@
 #pragma once
 // Game::TutorialController: runs the tutorial scene. The ball starts rolling at once (the
 // tutorial is not a game: it counts no game and sets no best score) and the hint line
-// walks the player through three lessons:
-//   1. steering: until the ball has turned a little way around the tube (or a few
-//      seconds have passed);
-//   2. coins: until a coin has been collected (or a few seconds have passed);
-//   3. obstacles: until the ball passes an obstacle group without a hit. A hit gives the
-//      life back and says so, so that the tutorial can never end in a game over.
+// walks the player through three lessons, each hint staying until its lesson is done:
+//   1. steering: until the ball has been turned STEER_ANGLE degrees one way and as far
+//      the other way (a ball left alone never gets past this);
+//   2. coins: until a coin has been collected, or the hint has been up a few seconds
+//      (it only tells);
+//   3. obstacles: until the ball passes an obstacle group that stood in its way (on its
+//      line while the group came near) without a hit. Every hit gives the life back, so
+//      the tutorial never ends in a game over; in this lesson it also says so, until the
+//      next group is passed.
 // Then it praises the player and, after _doneDelay seconds, returns to "Main" behind the
-// loading screen; OnClickDone (the skip button) returns at once.
+// loading screen; OnClickDone (the skip button) returns at once, and so do back (Escape,
+// the phone's back button) and the pause key.
 
 #include <string>
+
+#include "level/ObstacleGroup.h"
 
 #include "platform/scene/Behaviour.h"
 #include "platform/scene/Fields.h"
@@ -39,6 +45,12 @@ public:
         m.Add("OnClickDone", &TutorialController::OnClickDone);
     }
 
+    // How far the ball must be turned each way to pass the steering lesson, in degrees;
+    // and how near a group must come for the obstacles on the ball's line to count as in
+    // its way, in units.
+    static constexpr float STEER_ANGLE = 30.0f;
+    static constexpr float IN_THE_WAY_DISTANCE = 25.0f;
+
     Lesson CurrentLesson() const { return _lesson; }
     // Leaves the tutorial for the main scene (once).
     void OnClickDone();
@@ -52,6 +64,8 @@ private:
     void Say(const std::string& hint);
     int Coins() const;
     void WatchHits();
+    void WatchSteering(float angle);
+    void WatchDodging();
 
     engine::Ref<engine::Text> _hintText;
     std::string _steerHint, _coinHint, _obstacleHint, _hitHint, _doneHint;
@@ -60,10 +74,13 @@ private:
 
     Lesson _lesson = Lesson::Steer;
     float _lessonTime = 0.0f;
-    float _startAngle = 0.0f;
+    float _lastAngle = 0.0f;
+    float _turnedUp = 0.0f;    // degrees turned toward larger angles
+    float _turnedDown = 0.0f;  // and toward smaller ones
     int _startCoins = 0;
     int _scoreSeen = 0;
-    bool _hitSinceScore = false;
+    bool _inTheWay = false;       // the group ahead stood on the ball's line
+    bool _hitSinceScore = false;  // a hit since the last group passed
     bool _leaving = false;
 };
 

@@ -43,22 +43,40 @@ void UIManager::OnDisable() {
     _continueWaitShowState.Reset();
 }
 
+// A delayed screen change belongs to the run that asked for it: a new run (a restart from
+// the in-run panel) or a continue drops what the run before had scheduled, so that the old
+// run's game-over screen never comes over the live one. (A scene change ends them with
+// this manager.)
+void UIManager::CancelScheduledScreens() {
+    StopRoutine(_gameOverRoutine);
+    _gameOverRoutine = {};
+    if (_gameOverPanel) _gameOverPanel->CancelScheduled();
+}
+
 void UIManager::LevelManagerOnGameStarted() {
+    CancelScheduledScreens();
     if (!_gamePlayPanel->Showing()) _gamePlayPanel->Show(true, nullptr);
 }
 
-void UIManager::LevelManagerOnGameOver() { StartRoutine(ShowGameOverAfterDelay()); }
+void UIManager::LevelManagerOnGameOver() {
+    StopRoutine(_gameOverRoutine);
+    _gameOverRoutine = StartRoutine(ShowGameOverAfterDelay());
+}
 
 // The run flow has the in-run panel up when the wait ends; should it be gone (hidden by
 // other means meanwhile), only the game-over panel comes, instead of a refused hide
-// stopping the sequence halfway.
+// stopping the sequence halfway. A panel that is up already is left as it is.
 engine::Routine UIManager::ShowGameOverAfterDelay() {
     co_await engine::WaitSeconds(1.0f);
+    _gameOverRoutine = {};
     if (_gamePlayPanel && _gamePlayPanel->Showing()) _gamePlayPanel->Hide(true, nullptr);
-    _gameOverPanel->Show(true, nullptr);
+    if (!_gameOverPanel->Showing()) _gameOverPanel->Show(true, nullptr);
 }
 
-void UIManager::LevelManagerOnContinueRequested() { _continueWaitPanel->Show(true, nullptr); }
+void UIManager::LevelManagerOnContinueRequested() {
+    CancelScheduledScreens();
+    if (!_continueWaitPanel->Showing()) _continueWaitPanel->Show(true, nullptr);
+}
 
 void UIManager::ContinueWaitPanelOnShowStateChanged(IShowHideable&, bool showing) {
     if (!showing) _gamePlayPanel->Show(true, nullptr);

@@ -9,6 +9,9 @@
 //   ContinueRequested   the continue countdown appears; when it has hidden itself, the
 //                       in-run panel comes back
 //
+// What a run has scheduled (the delayed game-over screen, the game-over panel's restart
+// button and rating prompt) is its own: the next run's start and a continue cancel it.
+//
 // Instance is the manager of the running main scene; the skin shop, the menu and the
 // settings panel reach the other panels through it.
 
@@ -55,6 +58,7 @@ private:
     void LevelManagerOnContinueRequested();
     void ContinueWaitPanelOnShowStateChanged(IShowHideable& sender, bool showing);
     engine::Routine ShowGameOverAfterDelay();
+    void CancelScheduledScreens();
 
     static inline engine::Ref<UIManager> _instance;
     engine::Ref<Game::GameOverPanel> _gameOverPanel;
@@ -64,6 +68,7 @@ private:
     engine::Ref<::SkinSelectionPanel> _skinsSelectionPanel;
     engine::Ref<ContinueWaitPanel> _continueWaitPanel;
     engine::Ref<::SettingPanel> _settingsPanel;
+    engine::RoutineHandle _gameOverRoutine;
     engine::Subscription _gameStarted, _gameOver, _continueRequested, _continueWaitShowState;
 };
 

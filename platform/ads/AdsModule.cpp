@@ -2,6 +2,7 @@
 
 #include "platform/ads/TestAdNetwork.h"
 #include "platform/core/Errors.h"
+#include "platform/input/Input.h"
 #include "platform/loop/Engine.h"
 #include "platform/time/Time.h"
 
@@ -34,7 +35,11 @@ void AdsModule::Replace(std::unique_ptr<MediationSdk> sdk) {
     MediationSdk::CurrentSlot() = _sdk.get();
 }
 
-void AdsModule::BeginFrame() { _sdk->Update(Time::UnscaledDeltaTime()); }
+void AdsModule::BeginFrame() {
+    _sdk->Update(Time::UnscaledDeltaTime());
+    // Back while a full-screen ad is up is the ad's, never the game's below it.
+    if (Input::KeyDown(Key::Escape) && _sdk->BackPressed()) InputState::Current().TakeKeyDown(Key::Escape);
+}
 
 void AdsModule::EndFrame() { _sdk->EndFrame(); }
 

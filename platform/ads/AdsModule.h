@@ -1,7 +1,9 @@
 #pragma once
 // AdsModule: the ad SDK's place in the frame loop (platform/loop/Engine.h). In the input
 // step of each frame, after the modules installed before it (the UI's clicks among
-// them), it hands the SDK the real frame time, and the SDK raises what it has to report.
+// them), it hands the SDK the real frame time, and the SDK raises what it has to report;
+// then a press of back goes to the SDK first, and one that a full-screen ad takes is
+// taken out of the frame's input.
 // At the very end of the frame (after a scene switch) the SDK gets its EndFrame.
 //
 // InstallAds(engine) installs the local test ad network; the game program and the

@@ -220,6 +220,10 @@ public:
     // For the engine: called once per frame in the input step with the real (unscaled)
     // frame time. The SDK raises its callbacks here, on the main thread.
     virtual void Update(float unscaledDeltaTime) { (void)unscaledDeltaTime; }
+    // For the engine: the back key (a phone's back button, Escape) went down this frame.
+    // True when a full-screen ad took it, as a phone's ad does (closing itself where it
+    // offers a close button, else nothing); the game then does not see the press.
+    virtual bool BackPressed() { return false; }
     // For the engine: called at the very end of each frame, after the scene switch.
     virtual void EndFrame() {}
     // For the engine: the engine is ending; the SDK lets go of what it holds.

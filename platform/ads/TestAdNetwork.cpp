@@ -97,6 +97,20 @@ void TestAdNetwork::SetApplicationPaused(bool paused) { _paused = paused; }
 
 // ---- The frame step
 
+bool TestAdNetwork::BackPressed() {
+    if (_paused) return false;
+    switch (_showing) {
+        case FullScreen::None: return false;
+        case FullScreen::Interstitial:
+            if (_views.InterstitialClosable()) OnInterstitialClosed();
+            return true;
+        case FullScreen::RewardedVideo:
+            if (_views.VideoClosable()) OnVideoClosed();
+            return true;
+    }
+    return false;
+}
+
 void TestAdNetwork::Update(float unscaledDeltaTime) {
     if (_paused) return;
     if (!_pending.empty()) RaisePending();
@@ -429,7 +443,17 @@ void TestAdNetwork::ReportVideoOpened(const AdInfo& ad) {
 }
 
 void TestAdNetwork::AdvanceShowing(double seconds) {
-    if (_showing == FullScreen::None || _showFrame == Time::FrameCount()) return;
+    if (_showing == FullScreen::None) return;
+    // Views that game code destroyed can no longer be closed: the show ends as closed.
+    if (_showing == FullScreen::Interstitial && !_views.InterstitialExists()) {
+        OnInterstitialClosed();
+        return;
+    }
+    if (_showing == FullScreen::RewardedVideo && !_views.VideoExists()) {
+        OnVideoClosed();
+        return;
+    }
+    if (_showFrame == Time::FrameCount()) return;
     _shownFor += seconds;
     if (_showing == FullScreen::Interstitial) {
         if (Due(_settings.interstitialMinimumShownTime - _shownFor)) _views.SetInterstitialClosable(true);

@@ -34,6 +34,11 @@
 //                       closing raises Closed and the next video starts loading.
 //   a show with nothing ready, or while another full-screen ad is up, reports ShowFailed
 //   (NotReadyError, AlreadyShowingError) in the next frame.
+//   back                while a full-screen ad is up, back is the ad's: it closes the ad
+//                       where the close button is offered, else does nothing.
+//   views gone          a full-screen ad whose objects game code destroyed ends as if its
+//                       close button was pressed, in the next frame: Closed, and the time
+//                       scale comes back.
 //
 // Each occurrence is raised in every style that has it: the older one first, then the
 // instance one (the network's single instance, InstanceId), then the one with ad info.
@@ -84,6 +89,7 @@ public:
     void ShowRewardedVideo() override;
     void SetApplicationPaused(bool paused) override;
     void Update(float unscaledDeltaTime) override;
+    bool BackPressed() override;
     void EndFrame() override;
     void Shutdown() override;
 

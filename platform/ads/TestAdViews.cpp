@@ -147,6 +147,11 @@ void TestAdViews::SetActive(const Ref<SceneObject>& object, bool active) {
     if (SceneObject* target = object.Get(); target && target->ActiveSelf() != active) target->SetActive(active);
 }
 
+bool TestAdViews::Shown(const Ref<SceneObject>& object) {
+    const SceneObject* target = object.Get();
+    return target && target->ActiveInHierarchy();
+}
+
 void TestAdViews::Destroy() {
     _clicks.clear();
     if (_canvas) DestroyImmediate(*_canvas);

@@ -64,6 +64,13 @@ public:
     void SetVideoClosable(bool closable);
     void HideVideo();
 
+    // Whether the full-screen ad's objects are still there (game code may destroy them),
+    // and whether its close button is offered.
+    bool InterstitialExists() const { return static_cast<bool>(_interstitial); }
+    bool VideoExists() const { return static_cast<bool>(_video); }
+    bool InterstitialClosable() const { return Shown(_interstitialClose); }
+    bool VideoClosable() const { return Shown(_videoClose); }
+
     // Destroys the objects (the network stops).
     void Destroy();
 
@@ -76,6 +83,7 @@ private:
     SceneObject& MakeCloseButton(const char* name, SceneObject& parent, std::function<void()> onClick);
     void OnClick(SceneObject& object, std::function<void()> handler);
     static void SetActive(const Ref<SceneObject>& object, bool active);
+    static bool Shown(const Ref<SceneObject>& object);
 
     Handlers _handlers;
     Ref<SceneObject> _canvas;

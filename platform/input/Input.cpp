@@ -45,6 +45,12 @@ void InputState::KeyChanged(Key key, bool down, KeySource source) {
     (held ? _keyDown : _keyUp)[index] = true;
 }
 
+void InputState::TakeKeyDown(Key key) {
+    int index = static_cast<int>(key);
+    if (index <= 0 || index >= KeyCount) return;
+    _keyDown[index] = false;
+}
+
 void InputState::TouchChanged(int fingerId, TouchPhase phase, Vector2 position) {
     auto found = std::find_if(_touches.begin(), _touches.end(), [&](const Touch& t) { return t.fingerId == fingerId; });
     if (phase == TouchPhase::Began) {

@@ -62,6 +62,9 @@ public:
     void MouseButtonChanged(int button, bool down);
     void KeyChanged(Key key, bool down, KeySource source = KeySource::Keyboard);
     void TouchChanged(int fingerId, TouchPhase phase, Vector2 position);
+    // Takes this frame's press of `key` away from the game (something above it, a
+    // full-screen ad, has answered it); the key still reads held until it goes up.
+    void TakeKeyDown(Key key);
     void SetTouchSupported(bool supported) { _touchSupported = supported; }
     void Clear();
 

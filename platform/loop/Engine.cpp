@@ -5,6 +5,7 @@
 #include "platform/input/Input.h"
 #include "platform/render/Screen.h"
 #include "platform/resources/Resources.h"
+#include "platform/scene/MotionHistory.h"
 #include "platform/scene/Scene.h"
 #include "platform/scene/World.h"
 #include "platform/time/Scheduler.h"
@@ -50,6 +51,7 @@ Engine::Engine(std::unique_ptr<Backend> backend) : _backend(std::move(backend)) 
     if (CurrentEngine()) throw InvalidOperationError("Only one engine can run at a time.");
     CurrentEngine() = this;
     Scenes::Reset();
+    MotionHistory::Reset();
     Scheduler::Get().Reset();
     Scheduler::Get().SetErrorReporter(ReportScheduledError);
     Resources::UnloadAll();
@@ -175,20 +177,30 @@ void Engine::SetPaused(bool paused) {
 
 void Engine::RunPhysicsSteps() {
     detail::TimeState& time = detail::TimeStateNow();
-    int steps = detail::TakePhysicsSteps();
+    const std::int64_t steps = detail::TakePhysicsSteps();
     // The steps of this frame end at the frame's time: step k of n happens at
     // now - (n - k) * fixed, so that Time::Now() inside a step is that step's own time.
     double frameEnd = time.now - time.physicsAccumulator;
-    for (int step = 0; step < steps; ++step) {
-        time.fixedNow = frameEnd - time.fixedDelta * (steps - step - 1);
+    for (std::int64_t step = 0; step < steps; ++step) {
+        time.fixedNow = frameEnd - time.fixedDelta * static_cast<double>(steps - step - 1);
         time.inPhysicsStep = true;
+        MotionHistory::BeginStep();
         LifecycleAccess::ForEachStarted([](Behaviour& b) { LifecycleAccess::OnPhysicsStep(b); });
         for (auto& module : _modules) module->AfterPhysicsStep();
+        MotionHistory::EndStep();
         time.inPhysicsStep = false;
     }
 }
 
 void Engine::Draw() {
+    // What the steps moved is drawn between its last two poses, by how far this frame's
+    // time has gone into the next step; the game's own poses are back before anything
+    // else runs, even if drawing fails.
+    const detail::TimeState& time = detail::TimeStateNow();
+    MotionHistory::ApplyDrawPoses(static_cast<float>(time.physicsAccumulator / time.fixedDelta));
+    struct Restore {
+        ~Restore() { MotionHistory::RestorePoses(); }
+    } restore;
     for (auto& module : _modules) module->Draw();
 }
 

@@ -10,7 +10,10 @@
 //                     then scheduled calls (Invoke) that are due
 //   5b. Animation     animators advance by the frame time (engine modules)
 //   6. LateUpdate     OnLateUpdate for all
-//   7. Draw           rendering, UI and the debug overlay (OnDebugGui)
+//   7. Draw           rendering, UI and the debug overlay (OnDebugGui). Around it, what the
+//                     last physics step moved is put at its pose between the last two steps
+//                     by the frame's share of a step (the accumulator's rest over the fixed
+//                     step), then given back its exact pose of the step (MotionHistory.h)
 //   8. EndOfFrame     routines waiting for the end of the frame resume
 //   9. Destroy        deferred and timed destroys
 //  10. SceneSwitch    the requested scene loads; then the destroys asked for during them

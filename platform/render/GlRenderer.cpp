@@ -49,8 +49,36 @@ struct GpuTexture {
     std::uint64_t revision = 0;
     int width = 0, height = 0;
     int wrap = -1, filter = -1;
+    float anisotropy = 1.0f;
     bool mipMaps = false;
 };
+
+// Anisotropic filtering: core in OpenGL 4.6, an extension before it and in WebGL 2.
+constexpr GLenum TextureMaxAnisotropy = 0x84FE;
+constexpr GLenum MaxTextureMaxAnisotropy = 0x84FF;
+
+// The most samples the GPU takes along a slanted footprint; 1 where it cannot.
+float MaxAnisotropyOfGpu(bool software) {
+    // A software rasteriser pays dearly for it (Mesa's llvmpipe draws a run's frame in
+    // 2.5 times the time, at any level), so there it is off unless asked for; the
+    // environment's TUBE_RUNNER_ANISOTROPY=N caps it at N samples anywhere (1: off).
+    float cap = software ? 1.0f : 16.0f;
+    if (const char* asked = std::getenv("TUBE_RUNNER_ANISOTROPY")) cap = std::max(1.0f, static_cast<float>(std::atof(asked)));
+    if (cap <= 1.0f) return 1.0f;
+    GLint count = 0;
+    glGetIntegerv(GL_NUM_EXTENSIONS, &count);
+    for (GLint i = 0; i < count; ++i) {
+        const char* name = reinterpret_cast<const char*>(glGetStringi(GL_EXTENSIONS, static_cast<GLuint>(i)));
+        if (!name) continue;
+        if (std::strcmp(name, "GL_EXT_texture_filter_anisotropic") == 0 || std::strcmp(name, "GL_ARB_texture_filter_anisotropic") == 0 ||
+            std::strcmp(name, "EXT_texture_filter_anisotropic") == 0) {
+            GLfloat most = 1.0f;
+            glGetFloatv(MaxTextureMaxAnisotropy, &most);
+            return std::clamp(most, 1.0f, cap);
+        }
+    }
+    return 1.0f;
+}
 
 struct GpuMesh {
     GLuint vao = 0, vbo = 0, ibo = 0;
@@ -155,6 +183,7 @@ void SetUiVertexLayout(unsigned int first) {
 
 struct GlRenderer::State {
     bool es = false;
+    float maxAnisotropy = 1.0f;
     std::string description;
     std::string header;  // the version line (and precisions) in front of every source
     Vector2Int screen{0, 0};
@@ -194,6 +223,10 @@ GlRenderer::GlRenderer() : _state(std::make_unique<State>()) {
     if (!version) throw EngineError("There is no current OpenGL context.");
     s.es = std::strncmp(version, "OpenGL ES", 9) == 0;
     s.description = std::string(s.es ? "" : "OpenGL ") + version + " on " + (renderer ? renderer : "an unknown GPU");
+    const std::string gpu = renderer ? renderer : "";
+    const bool software = gpu.find("llvmpipe") != std::string::npos || gpu.find("softpipe") != std::string::npos ||
+                          gpu.find("SwiftShader") != std::string::npos;
+    s.maxAnisotropy = MaxAnisotropyOfGpu(software);
     s.header = s.es ? "#version 300 es\nprecision highp float;\nprecision highp sampler2D;\n" : "#version 330 core\n";
     s.contextGeneration = GpuContext::Generation();
     s.checkErrors = ChecksErrors();
@@ -354,6 +387,12 @@ GLuint GlRenderer::State::TextureFor(const Texture* texture) {
         glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, minify);
         glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, point ? GL_NEAREST : GL_LINEAR);
         gpu.filter = filter;
+    }
+    const bool trilinear = mipMaps && texture->Filter() == TextureFilter::Bilinear;
+    const float anisotropy = trilinear ? std::min(static_cast<float>(texture->Anisotropy()), maxAnisotropy) : 1.0f;
+    if (gpu.anisotropy != anisotropy) {
+        glTexParameterf(GL_TEXTURE_2D, TextureMaxAnisotropy, anisotropy);
+        gpu.anisotropy = anisotropy;
     }
     return gpu.id;
 }

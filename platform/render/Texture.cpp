@@ -121,6 +121,7 @@ std::unique_ptr<Texture> Texture::FromPngBytes(std::vector<std::uint8_t> bytes, 
     decoding->job = std::make_shared<BackgroundJob>([work] { work->Run(); }, BackgroundJob::Memory::LeavesFreedMemory);
     std::unique_ptr<Texture> texture(new Texture(width, height, decoding));
     texture->SetMipMaps(true);
+    texture->SetAnisotropy(8);
     texture->_mipRevision = texture->Revision();
     BackgroundJob::Start(decoding->job);
     return texture;

@@ -55,6 +55,13 @@ public:
     // distance). On for textures read from files, off for those made in code.
     bool MipMaps() const { return _mipMaps; }
     void SetMipMaps(bool mipMaps) { _mipMaps = mipMaps; }
+    // How many samples along a slanted footprint the renderer may take for a texture with
+    // smaller copies, where the GPU filters anisotropically (1: plain trilinear). Walls
+    // seen at a grazing angle, such as the far tube, stay sharp instead of shimmering
+    // between blur and moire. 8 for textures read from files, 1 for those made in code;
+    // the renderer lowers it to what the GPU allows.
+    int Anisotropy() const { return _anisotropy; }
+    void SetAnisotropy(int samples) { _anisotropy = samples < 1 ? 1 : samples; }
     // The smaller copies, each half the size of the one before (rounded down, at least
     // 1) down to 1 x 1, each pixel the mean of the 2 x 2 it stands for. Valid until the
     // pixels change (Apply()).
@@ -96,6 +103,7 @@ private:
     TextureWrap _wrap = TextureWrap::Repeat;
     TextureFilter _filter = TextureFilter::Bilinear;
     bool _mipMaps = false;
+    int _anisotropy = 1;
     std::uint64_t _revision = 1;
 };
 

@@ -4,6 +4,7 @@
 #include "platform/scene/SceneObject.h"
 #include "platform/scene/World.h"
 #include "platform/time/Scheduler.h"
+#include "platform/time/Time.h"
 
 namespace engine {
 
@@ -32,8 +33,9 @@ void Behaviour::StopAllRoutines() { Scheduler::Get().StopAll(Id()); }
 int Behaviour::RunningRoutineCount() const { return Scheduler::Get().RunningCount(Id()); }
 
 void Behaviour::Invoke(std::function<void()> call, float seconds) {
+    const double delay = CheckedDuration(seconds, "Invoke");
     if (!IsAlive() || IsBeingDestroyed()) return;
-    Scheduler::Get().ScheduleCall(Id(), std::move(call), seconds);
+    Scheduler::Get().ScheduleCall(Id(), std::move(call), delay);
 }
 
 void Behaviour::CancelInvokes() { Scheduler::Get().CancelCalls(Id()); }

@@ -36,7 +36,7 @@ public:
 
     // Calls `call` after `seconds` of game time. Unlike a routine it still runs when the
     // object was deactivated meanwhile; only destroying this behaviour (or CancelInvokes)
-    // cancels it.
+    // cancels it. A negative time is 0 (the next frame); NaN throws ArgumentOutOfRangeError.
     void Invoke(std::function<void()> call, float seconds);
     void CancelInvokes();
     bool IsInvoking() const;

@@ -5,6 +5,8 @@
 // Destroy(x, seconds)   at the end of the first frame after that much game time
 // DestroyImmediate(x)   now: OnDisable and OnDestroy run, Refs read empty at once
 //
+// As for every timed call, a negative time is 0 and NaN throws ArgumentOutOfRangeError.
+//
 // Destroying an object destroys its descendants. A destroyed object's memory is kept
 // until the end of the frame, so a hook that destroys its own object may still return
 // safely; no hook runs on it any more.

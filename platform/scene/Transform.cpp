@@ -6,27 +6,41 @@
 
 #include "platform/core/Errors.h"
 #include "platform/core/Log.h"
+#include "platform/scene/MotionHistory.h"
 #include "platform/scene/Scene.h"
 #include "platform/scene/SceneObject.h"
 #include "platform/scene/World.h"
 
 namespace engine {
 
+Transform::~Transform() { MotionHistory::Forget(*this); }
+
 // ---- Local values
 
 void Transform::SetLocalPosition(Vector3 position) {
+    MotionHistory::BeforeChange(*this);
     _localPosition = position;
     WorldChanged();
     OnTransformChanged();
 }
 
 void Transform::SetLocalRotation(Quaternion rotation) {
+    MotionHistory::BeforeChange(*this);
     _localRotation = glm::normalize(rotation);
     WorldChanged();
     OnTransformChanged();
 }
 
 void Transform::SetLocalScale(Vector3 scale) {
+    MotionHistory::BeforeChange(*this);
+    _localScale = scale;
+    WorldChanged();
+    OnTransformChanged();
+}
+
+void Transform::SetLocalPoseExactly(Vector3 position, Quaternion rotation, Vector3 scale) {
+    _localPosition = position;
+    _localRotation = rotation;
     _localScale = scale;
     WorldChanged();
     OnTransformChanged();
@@ -221,6 +235,10 @@ void Transform::SetParent(Transform* parent, bool worldPositionStays) {
     Vector3 worldPosition = Position();
     Quaternion worldRotation = Rotation();
     Vector3 worldScale = LossyScale();
+    // A new parent is a jump, even inside a physics step: the local values of the step
+    // before mean another place now.
+    _motionStep = 0;
+    MotionHistory::Forget(*this);
 
     Scene& oldScene = owner.GetScene();
     if (_parent) std::erase(_parent->_children, this);

@@ -23,6 +23,7 @@ enum class Space { World, Self };
 class Transform : public Component {
 public:
     Transform() = default;
+    ~Transform() override;
 
     // ---- Local values (relative to the parent)
     Vector3 LocalPosition() const { return _localPosition; }
@@ -100,6 +101,10 @@ protected:
 private:
     friend class SceneObject;
     friend struct LifecycleAccess;
+    friend class MotionHistory;
+    // Sets the local values as given, without normalising (the drawing poses and their
+    // exact restore, platform/scene/MotionHistory.h).
+    void SetLocalPoseExactly(Vector3 position, Quaternion rotation, Vector3 scale);
     // Marks the world values of this transform and its descendants out of date.
     void WorldChanged();
     // Brings the world values up to date (parents first).
@@ -119,6 +124,10 @@ private:
     mutable bool _worldStale = true;
     bool _isRect = false;
     std::uint32_t _worldChanges = 0;
+    // Motion between physics steps (MotionHistory): the last step that moved this, and
+    // its place in the list of eased transforms (-1: not in it).
+    std::uint32_t _motionStep = 0;
+    std::int32_t _motionSlot = -1;
 };
 
 }  // namespace engine

@@ -188,30 +188,39 @@ namespace {
 // A list for one destroy, taken from those that earlier destroys left, so that a destroy
 // allocates nothing for its lists. Each destroy takes its own: hooks may destroy more
 // while one is under way.
+template <class T>
 class ScratchList {
 public:
     ScratchList() {
-        std::vector<std::vector<SceneObject*>>& spare = Spare();
+        std::vector<std::vector<T>>& spare = Spare();
         if (spare.empty()) return;
-        _objects = std::move(spare.back());
+        _items = std::move(spare.back());
         spare.pop_back();
     }
     ~ScratchList() {
-        _objects.clear();
-        Spare().push_back(std::move(_objects));
+        _items.clear();
+        Spare().push_back(std::move(_items));
     }
     ScratchList(const ScratchList&) = delete;
     ScratchList& operator=(const ScratchList&) = delete;
-    std::vector<SceneObject*>& operator*() { return _objects; }
-    std::vector<SceneObject*>* operator->() { return &_objects; }
+    std::vector<T>& operator*() { return _items; }
+    std::vector<T>* operator->() { return &_items; }
 
 private:
-    static std::vector<std::vector<SceneObject*>>& Spare() {
-        static std::vector<std::vector<SceneObject*>> spare;
+    static std::vector<std::vector<T>>& Spare() {
+        static std::vector<std::vector<T>> spare;
         return spare;
     }
-    std::vector<SceneObject*> _objects;
+    std::vector<T> _items;
 };
+
+// The behaviours of `object` as they are now, for a walk whose hooks may add or remove
+// components: each is visited while it still belongs to the object.
+void SnapshotBehaviours(const SceneObject& object, std::vector<Ref<Behaviour>>& out) {
+    out.clear();
+    for (const auto& component : object.Components())
+        if (auto* behaviour = dynamic_cast<Behaviour*>(component.get())) out.emplace_back(behaviour);
+}
 
 void CollectSubtree(SceneObject& root, std::vector<SceneObject*>& out) {
     out.push_back(&root);
@@ -243,7 +252,8 @@ private:
 void LifecycleAccess::DestroyObjectNow(SceneObject& root) {
     if (root._destroying) return;
     ContentErrorHold hold;
-    ScratchList doomed, subtree, fresh;
+    ScratchList<SceneObject*> doomed, subtree, fresh;
+    ScratchList<Ref<Behaviour>> behaviours;
     // Hooks may add children to a dying object; those go the same way, so repeat
     // until the subtree has no unmarked objects left.
     for (;;) {
@@ -257,18 +267,24 @@ void LifecycleAccess::DestroyObjectNow(SceneObject& root) {
             object->_destroying = true;
             StopRoutinesOf(*object);
         }
+        // Each pass walks a snapshot: a hook that removes a component (its own, say) must
+        // not make the walk skip the next one. A removed behaviour had its hooks from its
+        // own destroy and is passed over.
         for (SceneObject* object : *fresh) {
-            for (std::size_t i = 0; i < object->_components.size(); ++i) {
-                if (auto* behaviour = dynamic_cast<Behaviour*>(object->_components[i].get())) {
-                    Scheduler::Get().CancelCalls(behaviour->Id());
-                    hold.Run([&] { Sync(*behaviour); });
-                }
+            SnapshotBehaviours(*object, *behaviours);
+            for (const Ref<Behaviour>& ref : *behaviours) {
+                Behaviour* behaviour = ref.Get();
+                if (!behaviour || behaviour->_owner != object) continue;
+                Scheduler::Get().CancelCalls(behaviour->Id());
+                hold.Run([&] { Sync(*behaviour); });
             }
         }
         for (SceneObject* object : *fresh) {
-            for (std::size_t i = 0; i < object->_components.size(); ++i) {
-                auto* behaviour = dynamic_cast<Behaviour*>(object->_components[i].get());
-                if (behaviour && behaviour->_created && !behaviour->_destroying) {
+            SnapshotBehaviours(*object, *behaviours);
+            for (const Ref<Behaviour>& ref : *behaviours) {
+                Behaviour* behaviour = ref.Get();
+                if (!behaviour || behaviour->_owner != object) continue;
+                if (behaviour->_created && !behaviour->_destroying) {
                     behaviour->_destroying = true;
                     hold.Run([&] { Call(*behaviour, "OnDestroy", [&] { behaviour->OnDestroy(); }); });
                 }
@@ -404,10 +420,10 @@ void LifecycleAccess::DestroyEverything() {
 void Destroy(SceneObject& object) { World().pendingDestroys.push_back(object.Id()); }
 void Destroy(Component& component) { World().pendingDestroys.push_back(component.Id()); }
 void Destroy(SceneObject& object, float seconds) {
-    World().timedDestroys.push_back({object.Id(), Time::NowExact() + seconds});
+    World().timedDestroys.push_back({object.Id(), Time::NowExact() + CheckedDuration(seconds, "Destroy")});
 }
 void Destroy(Component& component, float seconds) {
-    World().timedDestroys.push_back({component.Id(), Time::NowExact() + seconds});
+    World().timedDestroys.push_back({component.Id(), Time::NowExact() + CheckedDuration(seconds, "Destroy")});
 }
 void DestroyImmediate(SceneObject& object) { LifecycleAccess::DestroyObjectNow(object); }
 void DestroyImmediate(Component& component) { LifecycleAccess::DestroyComponentNow(component); }

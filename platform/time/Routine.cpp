@@ -133,7 +133,7 @@ void NextFrame::await_suspend(Routine::Handle waiting) const noexcept {
 
 void WaitSeconds::await_suspend(Routine::Handle waiting) const noexcept {
     RoutineRunner& runner = BeginWait(waiting, RoutineRunner::Wait::Seconds);
-    runner.dueTime = Time::NowExact() + static_cast<double>(seconds);
+    runner.dueTime = Time::NowExact() + seconds;
 }
 
 void WaitEndOfFrame::await_suspend(Routine::Handle waiting) const noexcept {

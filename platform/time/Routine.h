@@ -17,10 +17,10 @@
 //
 // Compiler notes (g++ 12): keep each co_await its own statement, and never make a
 // capturing lambda a coroutine that outlives the lambda object; write a function that
-// takes its inputs by value instead. A WaitUntil whose predicate captures something
-// with a destructor (a shared_ptr, a string) is awaited as a named local
-// (`WaitUntil done(predicate); co_await done;`): a temporary awaiter's captures are
-// destroyed twice, which frees what they hold while the routine still uses it.
+// takes its inputs by value instead. A WaitUntil is awaited as a named local
+// (`WaitUntil done(predicate); co_await done;`); awaiting a temporary does not compile,
+// because g++ 12 destroys a temporary awaiter's captures twice, which frees what they
+// hold while the routine still uses it.
 
 #include <cstddef>
 #include <cstdint>
@@ -29,6 +29,7 @@
 #include <utility>
 
 #include "platform/time/Coroutine.h"
+#include "platform/time/Time.h"
 
 namespace engine {
 
@@ -125,10 +126,11 @@ struct NextFrame {
 };
 
 // Resumes in the routine step of the first later frame at which `seconds` of scaled
-// game time have passed (at least one frame, also for 0).
+// game time have passed (at least one frame, also for 0 and a negative time). NaN is
+// refused: the routine ends with an ArgumentOutOfRangeError.
 struct WaitSeconds {
-    float seconds;
-    explicit WaitSeconds(float s) : seconds(s) {}
+    double seconds;
+    explicit WaitSeconds(float s) : seconds(CheckedDuration(s, "WaitSeconds")) {}
     bool await_ready() const noexcept { return false; }
     void await_suspend(Routine::Handle waiting) const noexcept;
     void await_resume() const noexcept {}
@@ -146,6 +148,9 @@ struct WaitEndOfFrame {
 struct WaitUntil {
     std::function<bool()> predicate;
     explicit WaitUntil(std::function<bool()> p) : predicate(std::move(p)) {}
+    // Only a named WaitUntil can be awaited (see the compiler notes above).
+    WaitUntil& operator co_await() & noexcept { return *this; }
+    void operator co_await() && = delete;
     bool await_ready() const { return !predicate || predicate(); }
     void await_suspend(Routine::Handle waiting) const noexcept;
     void await_resume() const noexcept {}

@@ -34,10 +34,16 @@ TEST_F(AutoPlayTest, TheBotPlaysRunAfterRunThroughTheScreensAndTheTiles) {
         << "the bot did not press play";
     EXPECT_GT(bot.FirstPlayFrame(), 0);
 
-    // Its first game over comes well into the tiles that appear from a score of 30 on.
-    ASSERT_TRUE(RunUntil([] { return Level().CurrentState() == State::GameOver && !Level().Player()->Active; }, 600.0));
-    EXPECT_GE(Level().Score(), 30);
+    // It plays well into the tiles that appear from a score of 30 on.
+    ASSERT_TRUE(RunUntil([] { return Level().Score() >= 30; }, 300.0)) << "the bot got to a score of " << Level().Score();
+    EXPECT_EQ(Level().CurrentState(), State::Playing);
 
+    // Its runs are long: here the ball dies whenever it rolls, until no continue is left.
+    for (int death = 0; death <= Game::LevelManager::MAX_CONTINUE_COUNT; ++death) {
+        ASSERT_TRUE(RunUntil([] { return Level().CurrentState() == State::Playing && Level().Player()->Active; }, 30.0))
+            << "the bot did not take continue " << death;
+        Level().Player()->Die();
+    }
     // Every continue is taken, then the restart.
     const Game::LevelManager* first = &Level();
     ASSERT_TRUE(RunUntil([&] { return Game::LevelManager::Instance() != first; }, 600.0)) << "the bot never restarted";

@@ -5,11 +5,16 @@
 
 #include <gmock/gmock.h>
 
+#include <set>
+#include <string>
+
 #include "audio/AudioSettings.h"
 #include "economy/DailyRewardManager.h"
 #include "economy/ResourceManager.h"
 #include "platform/app/Application.h"
+#include "level/ObstacleGroup.h"
 #include "level/PointsFeedback.h"
+#include "platform/physics/BoxCollider.h"
 #include "platform/ads/TestAdViews.h"
 #include "platform/audio/AudioSource.h"
 #include "platform/time/Time.h"
@@ -280,26 +285,127 @@ TEST_F(GameFlowTest, BackAndALostFocusPauseARunThatResumesOnlyWhenThePlayerSaysS
     EXPECT_EQ(engine::Time::TimeScale(), 1.0f);
 }
 
-TEST_F(GameFlowTest, TheTutorialTeachesSteeringAndReturnsToTheMenu) {
+// A player who does nothing sees the first hint, and only it, for as long as he waits:
+// the ball rolls into the lesson's crates, which cost nothing and teach nothing.
+TEST_F(GameFlowTest, AnIdleTutorialNeverEndsAndKeepsItsFirstHint) {
+    StartGame();
+    Click("HelpButton");
+    ASSERT_TRUE(RunUntil([] { return ActiveScene() == "Tutorial"; }, 3.0));
+    Step();
+    std::set<std::string> hints;
+    for (int second = 0; second < 60 && ActiveScene() == "Tutorial"; ++second) {
+        StepSeconds(1.0);
+        hints.insert(TextOf("Hint"));
+    }
+    EXPECT_EQ(ActiveScene(), "Tutorial");
+    ASSERT_EQ(hints.size(), 1u) << testing::PrintToString(hints);
+    EXPECT_THAT(*hints.begin(), testing::HasSubstr("Drag sideways"));
+    EXPECT_GT(Level().Score(), 2) << "the ball has rolled past crates meanwhile";
+}
+
+// The lessons in their order: a turn one way is not yet steering; a turn each way is.
+// Then a crate in the ball's way steered around ends the tutorial, and the menu comes.
+TEST_F(GameFlowTest, TheTutorialWaitsForATurnEachWayThenADodgeAndReturnsToTheMenu) {
     StartGame();
     Click("HelpButton");
     ASSERT_TRUE(RunUntil([] { return ActiveScene() == "Tutorial"; }, 3.0));
     Step();
     EXPECT_THAT(TextOf("Hint"), testing::HasSubstr("Drag sideways"));
     EXPECT_EQ(MyGame::GameManager::TOTAL_GAME_COUNT(), 0) << "the tutorial is no game";
-    // Steering with the keys passes the first lesson.
-    Script().KeyDown(engine::Key::Left);
-    StepSeconds(0.6);
-    Script().KeyUp(engine::Key::Left);
-    Step();
-    EXPECT_THAT(TextOf("Hint"), testing::Not(testing::HasSubstr("Drag sideways")));
-    ASSERT_TRUE(RunUntil([] { return ActiveScene() == "Main"; }, 60.0)) << "the tutorial never ended";
+    auto hold = [&](engine::Key key, double seconds) {
+        Script().KeyDown(key);
+        StepSeconds(seconds);
+        Script().KeyUp(key);
+        StepSeconds(0.3);
+    };
+    hold(engine::Key::Left, 0.6);
+    EXPECT_THAT(TextOf("Hint"), testing::HasSubstr("Drag sideways")) << "one way only";
+    hold(engine::Key::Right, 0.6);
+    EXPECT_THAT(TextOf("Hint"), testing::HasSubstr("coins"));
+    ASSERT_TRUE(RunUntil([] { return TextOf("Hint").find("crates") != std::string::npos; }, 6.0));
+
+    // Steer away from whatever comes near on the ball's line, as a player would.
+    bool held = false;
+    auto dodge = [&] {
+        const Game::Player& ball = *Level().Player();
+        const engine::Vector3 at = ball.GetTransform().Position();
+        bool inTheWay = false;
+        if (const ObstacleGroup* ahead = Level().CurrentObstacleGroup()) {
+            const float distance = ahead->GetTransform().Position().z - at.z;
+            for (const auto* box : ahead->Owner().GetComponentsInChildren<engine::BoxCollider>()) {
+                const engine::Vector3 centre = box->WorldCenter();
+                if (distance < 20.0f && glm::length(engine::Vector2(centre.x - at.x, centre.y - at.y)) < 2.4f) inTheWay = true;
+            }
+        }
+        if (inTheWay != held) {
+            if (inTheWay) Script().KeyDown(engine::Key::Right);
+            else Script().KeyUp(engine::Key::Right);
+            held = inTheWay;
+        }
+        return TextOf("Hint").find("Well done") != std::string::npos;
+    };
+    ASSERT_TRUE(RunUntil(dodge, 60.0)) << "no dodge was seen; the hint is: " << TextOf("Hint");
+    if (held) Script().KeyUp(engine::Key::Right);
+    ASSERT_TRUE(RunUntil([] { return ActiveScene() == "Main"; }, 5.0)) << "the tutorial never ended";
     // The main scene's start offers the interstitial that has loaded meanwhile; the game
     // waits behind it.
     ASSERT_TRUE(RunUntil([] { return Shown(TestAdViews::InterstitialCloseName); }, 5.0));
     Click(TestAdViews::InterstitialCloseName);
     EXPECT_TRUE(RunUntil(OnMenu, 3.0));
     EXPECT_EQ(MyGame::GameManager::BEST_SCORE(), 0);
+}
+
+// The phone's back button (Escape) and the pause key leave the tutorial as SKIP does.
+TEST_F(GameFlowTest, BackAndPauseInTheTutorialLeaveAsItsButtonDoes) {
+    StartGame();
+    for (engine::Key key : {engine::Key::Escape, engine::Key::Pause}) {
+        SCOPED_TRACE(key == engine::Key::Escape ? "Escape" : "Pause");
+        Click("HelpButton");
+        ASSERT_TRUE(RunUntil([] { return ActiveScene() == "Tutorial" && Shown("DoneButton"); }, 3.0));
+        StepSeconds(0.5);
+        PressKey(key);
+        ASSERT_TRUE(RunUntil([] { return ActiveScene() == "Main"; }, 3.0)) << "back did not leave the tutorial";
+        // The main scene's start may offer an interstitial; it goes before the next lap.
+        if (RunUntil([] { return Shown(TestAdViews::InterstitialCloseName); }, 5.0)) Click(TestAdViews::InterstitialCloseName);
+        ASSERT_TRUE(RunUntil(OnMenu, 3.0));
+    }
+}
+
+// Back while a full-screen ad is up goes to the ad, as on a phone: nothing while the ad
+// may not be closed yet, a close once it may; the game below never sees it (no pause of
+// the run under a video, no quit pop-up behind an interstitial on the menu).
+TEST_F(GameFlowTest, BackWhileAFullScreenAdIsUpGoesToTheAd) {
+    StartGame();
+    PlayUntilGameOver();
+    ASSERT_TRUE(RunUntil([] { return Shown("ContinueButton"); }, 2.0));
+    Click("ContinueButton");
+    ASSERT_TRUE(Shown(TestAdViews::VideoName));
+    StepSeconds(1.0);
+    PressKey(engine::Key::Escape);
+    EXPECT_TRUE(Shown(TestAdViews::VideoName)) << "back closed a video that may not be closed yet";
+    EXPECT_FALSE(Shown("Paused"));
+    ASSERT_TRUE(RunUntil([] { return Shown(TestAdViews::VideoCloseName); }, 10.0));
+    PressKey(engine::Key::Escape);
+    EXPECT_FALSE(Shown(TestAdViews::VideoName));
+    EXPECT_EQ(engine::Time::TimeScale(), 1.0f);
+    ASSERT_TRUE(RunUntil([&] { return RunState() == State::Playing; }, 1.5));
+    StepSeconds(0.5);
+    EXPECT_FALSE(Shown("Paused")) << "the back key reached the run under the video";
+    EXPECT_EQ(engine::Time::TimeScale(), 1.0f);
+
+    // The restart's interstitial comes over the menu.
+    ASSERT_TRUE(RunUntil([&] { return RunState() == State::GameOver; }, 120.0));
+    ASSERT_TRUE(RunUntil([] { return Shown("GameOverRestart"); }, 3.0));
+    Click("GameOverRestart");
+    ASSERT_TRUE(RunUntil([] { return Shown(TestAdViews::InterstitialName); }, 3.0));
+    PressKey(engine::Key::Escape);
+    EXPECT_TRUE(Shown(TestAdViews::InterstitialName));
+    ASSERT_TRUE(RunUntil([] { return Shown(TestAdViews::InterstitialCloseName); }, 5.0));
+    PressKey(engine::Key::Escape);
+    EXPECT_FALSE(Shown(TestAdViews::InterstitialName));
+    ASSERT_TRUE(RunUntil(OnMenu, 3.0));
+    StepSeconds(0.5);
+    EXPECT_FALSE(Shown("QuitPopUp")) << "the back key reached the menu behind the interstitial";
 }
 
 TEST_F(GameFlowTest, TheTutorialsButtonLeavesAtOnce) {

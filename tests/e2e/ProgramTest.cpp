@@ -14,6 +14,7 @@
 
 #include "audio/AudioSettings.h"
 #include "economy/ResourceManager.h"
+#include "platform/storage/StoredSettings.h"
 #include "run/GameManager.h"
 #include "tests/e2e/GameSession.h"
 #include "tests/e2e/Program.h"
@@ -129,13 +130,13 @@ constexpr const char* ROLL_STRAIGHT_SCRIPT =
     "# the menu has come up by frame 300\n"
     "300 click PlayButton\n"
     "# straight on, the third hit ends the run; the continue is offered from then on\n"
-    "1900 click ContinueButton\n"
+    "2100 click ContinueButton\n"
     "# the rewarded video holds the game still for five seconds, then may be closed\n"
-    "2230   click   Test Rewarded Video Close\n"
+    "2430   click   Test Rewarded Video Close\n"
     "# with one life the next obstacle ends the run again\n"
-    "3000 click GameOverRestart\n"
-    "3200 click Test Interstitial Close   # the restart's interstitial\n"
-    "3300 click PlayButton\n";
+    "3400 click GameOverRestart\n"
+    "3600 click Test Interstitial Close   # the restart's interstitial\n"
+    "3700 click PlayButton\n";
 
 TEST_F(ProgramTest, AScriptPlaysARunToItsEndAContinueAndARestart) {
     const fs::path script = WriteScript("roll.txt", ROLL_STRAIGHT_SCRIPT);
@@ -146,12 +147,12 @@ TEST_F(ProgramTest, AScriptPlaysARunToItsEndAContinueAndARestart) {
         const char* what;
     };
     const Checkpoint checkpoints[] = {
-        {"1899", "GameOver", 0, "the run has ended before the continue"},
-        {"1905", "GameOver", 1, "the continue is taken (the grace time counts as game over)"},
-        {"2400", "Playing", 1, "the run goes on after the video and the grace time"},
-        {"2999", "GameOver", 1, "the run has ended again"},
-        {"3250", "None", 0, "the restart reloaded the scene: the menu"},
-        {"3400", "Playing", 0, "a second game"},
+        {"2099", "GameOver", 0, "the run has ended before the continue"},
+        {"2105", "GameOver", 1, "the continue is taken (the grace time counts as game over)"},
+        {"2600", "Playing", 1, "the run goes on after the video and the grace time"},
+        {"3399", "GameOver", 1, "the run has ended again"},
+        {"3650", "None", 0, "the restart reloaded the scene: the menu"},
+        {"3800", "Playing", 0, "a second game"},
     };
     Summary ended;
     for (const Checkpoint& checkpoint : checkpoints) {
@@ -165,8 +166,8 @@ TEST_F(ProgramTest, AScriptPlaysARunToItsEndAContinueAndARestart) {
         EXPECT_EQ(summary.Text("scene"), "Main");
         EXPECT_EQ(summary.Text("state"), checkpoint.state);
         EXPECT_EQ(summary.Int("continues"), checkpoint.continues);
-        if (std::string(checkpoint.frames) == "2999") ended = summary;
-        if (std::string(checkpoint.frames) == "3400") {
+        if (std::string(checkpoint.frames) == "3399") ended = summary;
+        if (std::string(checkpoint.frames) == "3800") {
             EXPECT_EQ(summary.Int("games"), 2);
             EXPECT_EQ(summary.Int("score"), 0);
             EXPECT_EQ(summary.Int("lives"), 3);
@@ -176,6 +177,59 @@ TEST_F(ProgramTest, AScriptPlaysARunToItsEndAContinueAndARestart) {
     }
     EXPECT_GT(ended.Int("score"), 0);
     EXPECT_EQ(ended.Int("lives"), 1) << "the last life is not taken away: the hearts go and the ball dies";
+}
+
+// Screens that a run scheduled belong to it, in the real program. The frames belong to
+// seed 1 and the shipped content, as above: the ball rolls straight on from frame 60 and
+// its third hit comes shortly before frame 1390.
+TEST_F(ProgramTest, ARunsDelayedScreensDoNotComeOverTheRunAfterIt) {
+    struct Flow {
+        const char* what;
+        int gamesBefore;
+        const char* script;
+        const char* frames;
+        const char* state;
+        int lives;
+        int continues;
+    };
+    const Flow flows[] = {
+        // Paused in the second between the last hit and the game-over screen, then
+        // restarted: the new run keeps the in-run screen, so a continue cannot be tapped.
+        {"a restart from the pause screen before the game-over screen", 0,
+         "60 click PlayButton\n1390 key Escape down\n1391 key Escape up\n1400 click RestartButton\n"
+         "1500 click ContinueButton\n",
+         "1600", "Playing", 3, 0},
+        // The same restart, until the new run's own game over.
+        {"the restarted run to its own end", 0,
+         "60 click PlayButton\n1390 key Escape down\n1391 key Escape up\n1400 click RestartButton\n",
+         "3000", "GameOver", 1, 0},
+        // Five games played: the best reached offers the rating prompt a second after the
+        // game-over screen settled, unless a continue came first; the next game over then
+        // offers its own.
+        {"a continue in the second before the rating prompt", 5,
+         "60 click PlayButton\n1460 click ContinueButton\n1800 click Test Rewarded Video Close\n",
+         "3200", "GameOver", 1, 1},
+    };
+    for (const Flow& flow : flows) {
+        SCOPED_TRACE(flow.what);
+        fs::remove_all(DataFolder());
+        fs::create_directories(DataFolder());
+        if (flow.gamesBefore > 0) {
+            engine::StoredSettings::Open(DataFolder());
+            MyGame::GameManager::SetTOTAL_GAME_COUNT(flow.gamesBefore);
+            engine::StoredSettings::Close();
+        }
+        const fs::path script = WriteScript("flow.txt", flow.script);
+        ProgramResult result = RunHeadless({"--seed", "1", "--script", script.string(), "--frames", flow.frames},
+                                           std::string("flow") + flow.frames);
+        ASSERT_EQ(result.exitCode, 0) << result.err;
+        Summary summary = Summary::Of(result);
+        ASSERT_TRUE(summary.found) << result.out;
+        EXPECT_EQ(summary.Text("state"), flow.state);
+        EXPECT_EQ(summary.Int("lives"), flow.lives);
+        EXPECT_EQ(summary.Int("continues"), flow.continues);
+        EXPECT_THAT(result.out + result.err, testing::Not(HasSubstr("[error]")));
+    }
 }
 
 TEST_F(ProgramTest, WhatCannotRunStopsWithExitCode2AndOneClearLine) {
@@ -254,8 +308,13 @@ TEST_F(ProgramTest, TheBestScoreGamesCoinsSkinsAndSoundSwitchesAreKeptAcrossProc
     // The bot plays long enough to earn the first skin's price.
     ProgramResult played = RunHeadless({"--autoplay", "--seed", "4", "--frames", "20000"}, "played");
     ASSERT_EQ(played.exitCode, 0) << played.err;
-    const Summary afterPlay = Summary::Of(played);
-    ASSERT_GE(afterPlay.Int("coins"), 100) << played.out;
+    ASSERT_GE(Summary::Of(played).Int("coins"), 100) << played.out;
+    // Its runs outlast the process; one rolled straight on ends and sets the best.
+    const fs::path roll = WriteScript("roll.txt", ROLL_STRAIGHT_SCRIPT);
+    ProgramResult ended = RunHeadless({"--seed", ROLL_STRAIGHT_SEED, "--script", roll.string(), "--frames", "2099"}, "ended");
+    ASSERT_EQ(ended.exitCode, 0) << ended.err;
+    const Summary afterPlay = Summary::Of(ended);
+    ASSERT_GE(afterPlay.Int("coins"), 100) << ended.out;
     ASSERT_GT(afterPlay.Int("best"), 0);
 
     // A player buys the ember skin (which selects it) and switches music and sound off.

@@ -3,6 +3,8 @@
 
 #include <gmock/gmock.h>
 
+#include <map>
+
 #include "platform/core/Errors.h"
 #include "platform/scene/Lifetime.h"
 #include "platform/scene/Scene.h"
@@ -185,6 +187,39 @@ TEST_F(LifecycleTest, AHookMayDestroyItsOwnObjectImmediately) {
     EXPECT_FALSE(handle);
     EXPECT_THAT(Hooks("Self"), ElementsAre("OnCreate", "OnEnable", "OnStart", "OnPhysicsStep", "OnUpdate", "OnDisable",
                                            "OnDestroy"));
+}
+
+// Hooks of a dying object that remove components (their own or another) must not make
+// the walk skip one: every behaviour gets OnDisable and OnDestroy exactly once.
+TEST_F(LifecycleTest, AComponentRemovedDuringItsObjectsDestroyMakesNoOtherMissItsHooks) {
+    struct Case {
+        const char* what;
+        const char* remover;
+        const char* hook;
+        const char* victim;
+    };
+    const Case cases[] = {
+        {"a behaviour removes itself when disabled", "A", "OnDisable", "A"},
+        {"a behaviour removes itself when destroyed", "A", "OnDestroy", "A"},
+        {"a behaviour removes an earlier one when disabled", "B", "OnDisable", "A"},
+        {"a behaviour removes an earlier one when destroyed", "B", "OnDestroy", "A"},
+        {"a behaviour removes a later one when disabled", "A", "OnDisable", "B"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        auto& object = SceneObject::Create("Host");
+        std::map<std::string, Probe*> probes;
+        for (const char* label : {"A", "B", "C"}) probes[label] = &AddProbe(object, label);
+        Step(0.02);
+        Ref<Probe> victim = *probes[c.victim];
+        probes[c.remover]->actions[c.hook] = [victim](Probe&) {
+            if (victim) engine::DestroyImmediate(*victim.Get());
+        };
+        Probe::Entries().clear();
+        engine::DestroyImmediate(object);
+        StepFrames(2, 0.02);
+        for (const char* label : {"A", "B", "C"}) EXPECT_THAT(Hooks(label), ElementsAre("OnDisable", "OnDestroy")) << label;
+    }
 }
 
 TEST_F(LifecycleTest, DestroyingAParentDestroysItsChildrenAndEmptiesEveryRef) {

@@ -57,7 +57,8 @@ Routine EndOfFrameRecorder(Steps* steps) {
 }
 
 Routine UntilRecorder(Steps* steps, const bool* flag) {
-    co_await WaitUntil([flag] { return *flag; });
+    WaitUntil condition([flag] { return *flag; });
+    co_await condition;
     steps->push_back("until f" + std::to_string(engine::Time::FrameCount()));
 }
 
@@ -104,6 +105,15 @@ Routine EachKindOfWait(Steps* steps) {
     co_await WaitSeconds(0.1f);
     mark("seconds");
 }
+
+// A WaitUntil is awaited by name; a temporary one does not compile (its captures would
+// be freed twice).
+template <class T>
+concept AwaitedAsNamed = requires(T& awaiter) { awaiter.operator co_await(); };
+template <class T>
+concept AwaitedAsTemporary = requires(T&& awaiter) { static_cast<T&&>(awaiter).operator co_await(); };
+static_assert(AwaitedAsNamed<WaitUntil>);
+static_assert(!AwaitedAsTemporary<WaitUntil>);
 
 class RoutineTest : public testing_support::HeadlessTest {
 protected:

@@ -265,19 +265,92 @@ TEST_F(RunPanelsTest, ASecondTapOnPlayWhileTheMenuHidesStartsNoSecondRun) {
     EXPECT_EQ(ErrorCount(), 0u);
 }
 
-TEST_F(RunPanelsTest, ARestartButtonScheduledBeforeAContinueStillAppearsWhileThePanelIsHidden) {
+// What a game over schedules belongs to it: a continue within the first second takes
+// away the restart button and the rating prompt it had coming, and the next game over
+// schedules its own.
+TEST_F(RunPanelsTest, AContinueCancelsTheRestartButtonAndRatingPromptOfTheScreenItLeaves) {
+    Tavrin::Store::RatingPopUp::GameCountProvider = [] { return 100; };
     LoadMain();
+    auto* prompt = SharedUIManager::RatingPopUp();
+    ASSERT_NE(prompt, nullptr);
     Play();
-    DieAndWaitForGameOver();
+    ScoreTo(1);
+    DieAndWaitForGameOver();  // a new best: the prompt is due a second later
     StepSeconds(0.5);
     Click("ContinueButton");
     ASSERT_FALSE(Panel("GameOver").Showing());
-    StepSeconds(0.5);
-    EXPECT_TRUE(Object("GameOverRestart").ActiveSelf());  // activated, inside the hidden panel
-    EXPECT_FALSE(Active("GameOverRestart"));
-    StepSeconds(1.0);
+    StepSeconds(1.5);  // past both scheduled times, in the grace time and the run after it
+    EXPECT_FALSE(prompt->Showing()) << "the prompt came over the continued run";
+    EXPECT_FALSE(Object("GameOverRestart").ActiveSelf());
     DieAndWaitForGameOver();
-    EXPECT_TRUE(Active("GameOverRestart"));  // there at once the next time
+    StepSeconds(1.05);
+    EXPECT_TRUE(Active("GameOverRestart"));
+    EXPECT_TRUE(prompt->Showing());  // a tie with the best: this game over's own prompt
+    Tavrin::Store::RatingPopUp::GameCountProvider = nullptr;
+    EXPECT_EQ(ErrorCount(), 0u);
+}
+
+// The game-over screen comes a second after the last life; a new run started in that
+// second (the in-run restart, also from a paused run) or a continue owns the screen from
+// then on.
+TEST_F(RunPanelsTest, ARestartInTheSecondBeforeTheGameOverScreenDropsTheOldRunsScreen) {
+    for (bool paused : {false, true}) {
+        SCOPED_TRACE(paused ? "from a paused run" : "from a running one");
+        LoadMain();
+        Play();
+        player->Die();
+        StepSeconds(0.5);
+        if (paused) Click("PauseButton");
+        Click("RestartButton");
+        ASSERT_EQ(manager->CurrentState(), LevelManager::State::Playing);
+        if (paused) Click("PauseButton");
+        StepSeconds(1.5);
+        EXPECT_FALSE(Panel("GameOver").Showing()) << "the old run's game over came over the new run";
+        EXPECT_TRUE(Panel("GamePlay").Showing());
+        EXPECT_EQ(player->Lives, 3);
+        // The new run's own end comes as any other.
+        DieAndWaitForGameOver();
+        EXPECT_FALSE(Panel("GamePlay").Showing());
+        EXPECT_EQ(ErrorCount(), 0u);
+    }
+}
+
+TEST_F(RunPanelsTest, TheGameOverScreenShowsThisRunsNumbersFromItsFirstFrame) {
+    LoadMain(true);
+    Play();
+    for (int score : {2, 1}) {
+        ScoreTo(score);
+        player->Die();
+        while (Panel("GameOver").CurrentShowState() != ShowState::ShowAnimation) Step();
+        // The opening animation runs: the texts are this run's already.
+        EXPECT_EQ(TextOf("GameOverScore"), std::to_string(score));
+        EXPECT_EQ(TextOf("Best"), "BEST - 2");
+        while (Panel("GameOver").CurrentShowState() != ShowState::Show) Step();
+        if (score == 2) {
+            StepSeconds(1.1);
+            Click("GameOverRestart");  // reloads the scene: a second run with a lower score
+            FindRun();
+            Play();
+        }
+    }
+    EXPECT_EQ(ErrorCount(), 0u);
+}
+
+// A prompt left up by the player is no reason for the next game over to fail.
+TEST_F(RunPanelsTest, ARatingPromptThatIsUpAlreadyStaysAsItIs) {
+    Tavrin::Store::RatingPopUp::GameCountProvider = [] { return 100; };
+    LoadMain();
+    auto* prompt = SharedUIManager::RatingPopUp();
+    ASSERT_NE(prompt, nullptr);
+    if (!prompt->Showing()) prompt->Show(false, nullptr);
+    Play();
+    ScoreTo(1);
+    DieAndWaitForGameOver();
+    StepSeconds(1.5);
+    EXPECT_TRUE(prompt->Showing());
+    EXPECT_TRUE(Active("GameOverRestart"));
+    Tavrin::Store::RatingPopUp::GameCountProvider = nullptr;
+    EXPECT_EQ(ErrorCount(), 0u);
 }
 
 TEST_F(RunPanelsTest, ContinueNeedsAnAdControllerAndAReadyVideo) {

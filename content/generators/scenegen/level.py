@@ -32,8 +32,13 @@ ALL_ANGLES = [0, 45, 90, 135, 180, 225, 270, 315]
 NEAR_ANGLES = [315, 0, 45]
 
 
+# Every tile ends with at least this much empty tube after its last group, so that the
+# next tile's first group always comes with room to see it and turn for it.
+TAIL_UNITS = 3
+
+
 def tube_lengths():
-    return {units: units * UNIT for units in (6, 8, 10, 16)}
+    return {units: units * UNIT for units in (6, 7, 8, 10, 12, 13, 16, 17, 22, 32)}
 
 
 def polar(angle, radius, z):
@@ -218,104 +223,119 @@ def build_tiles(holder, material, coin):
     start = tile(0, "TileStart", 16, coin_probability=1.0)
     start.coin_spot(270, start.length * 0.9)
 
+    # Room before a group, in units of the tube: enough at the top speed (40 units a
+    # second) to see it, wait a quarter of a second and still turn the ball from wherever
+    # the group before left it to the way through (the fairness test in tests/e2e checks
+    # it, with the ball's own steering). Small obstacles ask for a short dodge; a ring asks
+    # for up to half a turn, and the narrower its gap the more.
+
     # Breather: no obstacles, a coin; rare.
     t = tile(1, "TileBreather", 6, coin_probability=1.0)
     t.coin_spot(270, t.length / 2)
     t.coin_spot(90, t.length / 2)
-    t.allow(0, -1, ALL_ANGLES)
+    t.allow(0, 120, ALL_ANGLES)
 
     # One crate: steer a little.
-    t = tile(2, "TileBlock", 6)
-    block(t.group(t.length * 0.55), 270)
-    t.coin_spot(90, t.length * 0.55)
-    t.coin_spot(180, t.length * 0.3)
+    t = tile(2, "TileBlock", 7)
+    block(t.group(UNIT * 3.5), 270)
+    t.coin_spot(90, UNIT * 3.5)
+    t.coin_spot(180, UNIT * 2)
     t.allow(0, 6, NEAR_ANGLES)  # the first ones stand in the ball's way: steering is the game
-    t.allow(6, 14, ALL_ANGLES)
+    t.allow(6, 30, ALL_ANGLES)
 
     # Spikes on the floor.
-    t = tile(3, "TileSpikes", 6)
-    spikes(t.group(t.length * 0.5), 270)
-    t.coin_spot(0, t.length * 0.5)
+    t = tile(3, "TileSpikes", 7)
+    spikes(t.group(UNIT * 3.5), 270)
+    t.coin_spot(0, UNIT * 3.5)
     t.allow(0, 6, NEAR_ANGLES)
-    t.allow(6, 18, ALL_ANGLES)
+    t.allow(6, 40, ALL_ANGLES)
 
     # Two crates with a way between them and around them.
     t = tile(4, "TileTwinBlocks", 8)
-    g = t.group(t.length * 0.5)
+    g = t.group(UNIT * 4)
     block(g, 225)
     block(g, 315)
-    t.coin_spot(270, t.length * 0.5)
-    t.coin_spot(90, t.length * 0.5)
-    t.allow(3, 30, ALL_ANGLES)
+    t.coin_spot(270, UNIT * 4)
+    t.coin_spot(90, UNIT * 4)
+    t.allow(3, 60, ALL_ANGLES)
 
     # Half of the wall barred: go over the top.
-    t = tile(5, "TileHalfWall", 8)
-    wall(t.group(t.length * 0.5), 180, 360)
-    t.coin_spot(90, t.length * 0.5)
+    t = tile(5, "TileHalfWall", 10)
+    wall(t.group(UNIT * 7), 180, 360)
+    t.coin_spot(90, UNIT * 7)
     t.allow(6, 24, NEAR_ANGLES)
-    t.allow(24, 60, ALL_ANGLES)
+    t.allow(24, 90, ALL_ANGLES)
 
     # A ring with one wide gap.
-    t = tile(6, "TileGate", 8)
-    wall(t.group(t.length * 0.5), 315, 225)
-    t.coin_spot(270, t.length * 0.5)
-    t.allow(9, 25, NEAR_ANGLES)
-    t.allow(25, -1, ALL_ANGLES)
+    t = tile(6, "TileGate", 12)
+    wall(t.group(UNIT * 9), 315, 225)
+    t.coin_spot(270, UNIT * 9)
+    t.allow(10, 30, NEAR_ANGLES)
+    t.allow(30, -1, ALL_ANGLES)
 
     # Two slow arms turning about the axis.
     t = tile(7, "TileSpinner", 8)
-    spinner(t.group(t.length * 0.5, 0.6), arms=2, speed=55)
-    t.coin_spot(270, t.length * 0.2)
-    t.allow(12, 40, ALL_ANGLES)
+    spinner(t.group(UNIT * 4, 0.6), arms=2, speed=55)
+    t.coin_spot(270, UNIT * 1.6)
+    t.allow(14, 70, ALL_ANGLES)
 
     # Crates, then spikes a quarter turn away.
-    t = tile(8, "TileSlalom", 10)
-    g = t.group(t.length * 0.3)
+    t = tile(8, "TileSlalom", 13)
+    g = t.group(UNIT * 3.5)
     block(g, 270)
     block(g, 180)
-    g = t.group(t.length * 0.72)
+    g = t.group(UNIT * 9.5)
     spikes(g, 0)
     spikes(g, 90)
-    t.coin_spot(225, t.length * 0.5)
-    t.allow(16, -1, ALL_ANGLES)
+    t.coin_spot(225, UNIT * 6.5)
+    t.allow(20, -1, ALL_ANGLES)
 
     # Three arms, faster, turning the other way.
     t = tile(9, "TileSpinner3", 8)
-    spinner(t.group(t.length * 0.5, 0.6), arms=3, speed=-85)
-    t.coin_spot(90, t.length * 0.15)
-    t.allow(22, -1, ALL_ANGLES)
-
-    # A ring with a narrow gap.
-    t = tile(10, "TileNarrowGate", 8)
-    wall(t.group(t.length * 0.5), 300, 240, step=36)
-    t.coin_spot(270, t.length * 0.5)
+    spinner(t.group(UNIT * 4, 0.6), arms=3, speed=-85)
+    t.coin_spot(90, UNIT * 1.2)
     t.allow(30, -1, ALL_ANGLES)
 
-    # Two gates whose gaps are 135 degrees apart.
-    t = tile(11, "TileDoubleGate", 10)
-    wall(t.group(t.length * 0.3), 315, 225)
-    wall(t.group(t.length * 0.75), 180, 90)
-    t.coin_spot(135, t.length * 0.75)
-    t.allow(36, -1, ALL_ANGLES)
+    # A ring with a narrow gap.
+    t = tile(10, "TileNarrowGate", 13)
+    wall(t.group(UNIT * 10), 300, 240, step=36)
+    t.coin_spot(270, UNIT * 10)
+    t.allow(45, -1, ALL_ANGLES)
+
+    # Two gates whose gaps are a quarter turn apart.
+    t = tile(11, "TileDoubleGate", 22)
+    wall(t.group(UNIT * 9.5), 315, 225)
+    wall(t.group(UNIT * 19), 45, 315)
+    t.coin_spot(0, UNIT * 19)
+    t.allow(60, -1, ALL_ANGLES)
 
     # Spinning crates guarding a gate.
-    t = tile(12, "TileGuardedGate", 10)
-    g = t.group(t.length * 0.3)
+    t = tile(12, "TileGuardedGate", 17)
+    g = t.group(UNIT * 3.5)
     block(g, 90, spin=120)
     block(g, 270, spin=-120)
-    wall(t.group(t.length * 0.7), 330, 210)
-    t.coin_spot(270, t.length * 0.7)
-    t.allow(42, -1, ALL_ANGLES)
+    wall(t.group(UNIT * 14.25), 330, 210)
+    t.coin_spot(270, UNIT * 14.25)
+    t.allow(80, -1, ALL_ANGLES)
 
     # Four fast arms.
     t = tile(13, "TileSpinner4", 8)
-    spinner(t.group(t.length * 0.5, 0.6), arms=4, speed=110, phase=22.5)
-    t.coin_spot(0, t.length * 0.2)
-    t.allow(50, -1, ALL_ANGLES)
+    spinner(t.group(UNIT * 4, 0.6), arms=4, speed=110, phase=22.5)
+    t.coin_spot(0, UNIT * 1.6)
+    t.allow(100, -1, ALL_ANGLES)
+
+    # Three gates, their gaps a quarter turn apart one way and back: the hardest of all,
+    # each turn to be started as soon as the gate before is passed.
+    t = tile(14, "TileZigZag", 32)
+    wall(t.group(UNIT * 9.5), 315, 225)
+    wall(t.group(UNIT * 19), 45, 315)
+    wall(t.group(UNIT * 28.5), 315, 225)
+    t.coin_spot(0, UNIT * 19)
+    t.allow(120, -1, ALL_ANGLES)
 
     weights = {"TileBreather": 1, "TileBlock": 3, "TileSpikes": 3, "TileTwinBlocks": 3, "TileHalfWall": 3,
                "TileGate": 3, "TileSpinner": 3, "TileSlalom": 3, "TileSpinner3": 3, "TileNarrowGate": 3,
-               "TileDoubleGate": 3, "TileGuardedGate": 3, "TileSpinner4": 3}
+               "TileDoubleGate": 3, "TileGuardedGate": 3, "TileSpinner4": 3, "TileZigZag": 3}
     selector_list = []
     for t in tiles[1:]:
         selector_list += [t.tile] * weights[t.root.name]

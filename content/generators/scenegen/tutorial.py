@@ -1,8 +1,9 @@
 """The tutorial: a short, slow stretch of tube that teaches steering. The first tile lays a
 coin on the ball's path and a crate a little later; after it come gentle tiles with a
-single crate each. The tutorial ends when the ball passes a crate without a hit, or
-when the player presses its button, and returns to the main scene behind the loading
-screen."""
+single crate each. The lessons wait for the player: a turn each way, then a crate that
+stood in the ball's way passed without a hit; a ball left alone never finishes. The
+tutorial ends after that, or when the player presses its button, and returns to the main
+scene behind the loading screen."""
 
 from .build import Scene, ref
 from . import level, scenes, ui
@@ -40,10 +41,10 @@ def tutorial_scene():
     ui.label(canvas, "Caption", "HOW TO PLAY", (0.5, 1), (800, 100), (0, -110), 64, CYAN)
     controller = scene.root("Tutorial").add(
         "TutorialController", _hintText=ref(hint),
-        _steerHint="Drag sideways (or hold \u2190 \u2192) to turn around the tube",
+        _steerHint="Drag sideways (or hold \u2190 \u2192) to turn around the tube: try both ways",
         _coinHint="Roll over coins to collect them: they buy new skins",
         _obstacleHint="Steer around the crates: each hit costs one of your three lives",
-        _hitHint="Ouch! That one cost a life. Try the next one",
+        _hitHint="Ouch! That one would have cost a life. Try the next one",
         _doneHint="Well done! Now the real run", _doneDelay=1.8)
     ui.button(canvas, "DoneButton", "SKIP TUTORIAL", [(controller, "OnClickDone")], anchor=(0.5, 0),
               pos=(0, ui.BANNER_CLEARANCE + 90), size=(560, 140), face="button", tint=ui.VIOLET, font=52)

@@ -15,6 +15,8 @@
 #include "platform/ads/TestAdNetwork.h"
 #include "platform/core/Errors.h"
 #include "platform/core/Random.h"
+#include "platform/input/Input.h"
+#include "platform/scene/Lifetime.h"
 #include "platform/scene/Scene.h"
 #include "platform/scene/SceneObject.h"
 #include "platform/time/Time.h"
@@ -77,6 +79,18 @@ protected:
     std::vector<std::string> StepAndTake(int frames = 1) {
         StepFrames(frames, Frame);
         return journal->Take();
+    }
+    // A new engine with a new network, and the journal listening to it.
+    void FreshEngine() {
+        journal.reset();
+        RestartEngine();
+        journal = std::make_unique<testing_support::CallbackJournal>(Network());
+    }
+    void PressKeyAndStep(engine::Key key) {
+        Script().KeyDown(key);
+        Step(Frame);
+        Script().KeyUp(key);
+        Step(Frame);
     }
     void ClickAndRelease(std::string_view objectName) {
         testing_support::ClickOn(Script(), objectName);
@@ -429,6 +443,91 @@ TEST_F(TestAdNetworkTest, NoClickReachesTheGameWhileAFullScreenAdIsUp) {
     ClickAndRelease("Middle");
     ClickAndRelease("Corner");
     EXPECT_EQ(clicks, 2);
+}
+
+// The two kinds of full-screen ad.
+struct FullScreenKind {
+    const char* name;
+    const char* closeButton;
+    const char* closed;  // the first Closed callback
+};
+const FullScreenKind FullScreenKinds[] = {
+    {"interstitial", TestAdViews::InterstitialCloseName, "Interstitial.Closed"},
+    {"rewarded video", TestAdViews::VideoCloseName, "RewardedVideo.Closed"},
+};
+
+// Back while a full-screen ad is up goes to the ad, as on a phone: nothing until its
+// close button is offered, then a close; the game never sees the press.
+TEST_F(TestAdNetworkTest, BackWhileAFullScreenAdIsUpIsTheAdsAndClosesItOnceItMayBeClosed) {
+    for (const FullScreenKind& kind : FullScreenKinds) {
+        SCOPED_TRACE(kind.name);
+        FreshEngine();
+        int gameBacks = 0;
+        engine::SceneObject::Create("Game").AddComponent<testing_support::Probe>().actions["OnUpdate"] =
+            [&gameBacks](testing_support::Probe&) { gameBacks += engine::Input::KeyDown(engine::Key::Escape) ? 1 : 0; };
+        StartAndSettle();
+        const bool video = std::string(kind.name) == "rewarded video";
+        if (video) {
+            Network().ShowRewardedVideo();
+        } else {
+            Network().LoadInterstitial();
+            StepFrames(4, Frame);
+            Network().ShowInterstitial();
+        }
+        Step(Frame);
+        journal->Take();
+        Script().KeyDown(engine::Key::Escape);
+        Step(Frame);
+        Script().KeyUp(engine::Key::Escape);
+        Step(Frame);
+        EXPECT_TRUE(Network().IsShowingFullScreenAd()) << "back closed an ad that offers no close yet";
+        EXPECT_FALSE(Active(kind.closeButton));
+        StepFrames(8, Frame);
+        ASSERT_TRUE(Active(kind.closeButton));
+        Script().KeyDown(engine::Key::Escape);
+        Step(Frame);
+        Script().KeyUp(engine::Key::Escape);
+        EXPECT_FALSE(Network().IsShowingFullScreenAd());
+        EXPECT_THAT(journal->Take(), testing::Contains(kind.closed));
+        EXPECT_EQ(engine::Time::TimeScale(), 1.0f);
+        EXPECT_EQ(gameBacks, 0);
+        // With no ad up, back is the game's again.
+        PressKeyAndStep(engine::Key::Escape);
+        EXPECT_EQ(gameBacks, 1);
+    }
+}
+
+// Game code that destroys the ads' objects while a full-screen ad is up does not lock
+// the game: the show ends as closed and game time comes back.
+TEST_F(TestAdNetworkTest, AFullScreenAdWhoseViewsAreDestroyedEndsAsClosed) {
+    for (const FullScreenKind& kind : FullScreenKinds) {
+        SCOPED_TRACE(kind.name);
+        FreshEngine();
+        StartAndSettle();
+        const bool video = std::string(kind.name) == "rewarded video";
+        if (video) {
+            Network().ShowRewardedVideo();
+        } else {
+            Network().LoadInterstitial();
+            StepFrames(4, Frame);
+            Network().ShowInterstitial();
+        }
+        Step(Frame);
+        ASSERT_EQ(engine::Time::TimeScale(), 0.0f);
+        journal->Take();
+        engine::DestroyImmediate(*engine::SceneObject::Find(TestAdViews::CanvasName));
+        Step(Frame);
+        EXPECT_FALSE(Network().IsShowingFullScreenAd());
+        EXPECT_THAT(journal->Take(), testing::Contains(kind.closed));
+        EXPECT_EQ(engine::Time::TimeScale(), 1.0f);
+        // The next ad builds its views again.
+        if (video) {
+            StepFrames(6, Frame);
+            ASSERT_TRUE(Network().IsRewardedVideoAvailable());
+            Network().ShowRewardedVideo();
+            EXPECT_TRUE(Active(TestAdViews::VideoName));
+        }
+    }
 }
 
 TEST_F(TestAdNetworkTest, GameTimeStandsStillUnderAFullScreenAd) {
