@@ -57,6 +57,13 @@ void GameControllers::Open(int deviceIndex) {
     Log::Info("Game controller connected: {0}", name ? name : "unnamed");
 }
 
+void GameControllers::Rumble(float strength, int milliseconds) {
+    const auto level = static_cast<Uint16>(strength * 65535.0f);
+    // The low-frequency motor carries the thump, the high one a lighter buzz on top.
+    for (auto& [id, controller] : _open)
+        SDL_GameControllerRumble(controller, level, static_cast<Uint16>(level / 2), static_cast<Uint32>(milliseconds));
+}
+
 void GameControllers::Close(int instanceId, InputState& input) {
     auto found = _open.find(instanceId);
     if (found == _open.end()) return;

@@ -50,6 +50,9 @@ public:
     static void DescribeFields(FieldList<Button>& f);
 
     Event<>& Clicked() { return _clicked; }
+    // Raised after any button's click was handled, with that button (a game's click sound
+    // listens here).
+    static Event<Button&>& AnyClicked();
 
     bool Interactable() const { return _interactable; }
     void SetInteractable(bool interactable) { _interactable = interactable; }

@@ -6,6 +6,7 @@
 #include <exception>
 #include <vector>
 
+#include "platform/core/Guarded.h"
 #include "platform/input/Input.h"
 #include "platform/scene/SceneObject.h"
 #include "platform/scene/World.h"
@@ -216,15 +217,8 @@ void EventSystem::SendClick(SceneObject& target) {
     for (const Ref<Component>& ref : handlers) {
         Component* component = ref.Get();
         if (!component || !IsUsableHandler(*component)) continue;
-        try {
-            dynamic_cast<PointerClickHandler*>(component)->OnPointerClick();
-        } catch (const ContentError&) {
-            throw;  // a mistake in content stops the game
-        } catch (const std::exception& error) {
-            LifecycleAccess::ReportHookError(*component, "OnPointerClick", error.what());
-        } catch (...) {
-            LifecycleAccess::ReportHookError(*component, "OnPointerClick", "unknown error");
-        }
+        RunGuarded(component->Id().Packed(), [&] { dynamic_cast<PointerClickHandler*>(component)->OnPointerClick(); },
+                   [&](std::string_view what) { LifecycleAccess::ReportHookError(*component, "OnPointerClick", what); });
     }
 }
 

@@ -56,6 +56,25 @@ public:
 };
 ENGINE_REGISTER_COMPONENT(MenuProbe, "MenuProbe");
 
+// Subscribes a handler that throws to its own object's button, once: from a Clicked
+// handler, from its own pointer click or from a method bound to the button.
+class LateSubscriber : public engine::Behaviour, public engine::PointerClickHandler {
+public:
+    static void DescribeMethods(engine::MethodList<LateSubscriber>& m) {
+        m.Add("SubscribeThrower", &LateSubscriber::SubscribeThrower);
+    }
+    void SubscribeThrower() {
+        if (!subscriptions.empty()) return;
+        subscriptions.push_back(GetComponent<engine::Button>()->Clicked().Subscribe([] { throw std::runtime_error("boom"); }));
+    }
+    void OnPointerClick() override {
+        if (fromPointerClick) SubscribeThrower();
+    }
+    bool fromPointerClick = false;
+    std::vector<engine::Subscription> subscriptions;
+};
+ENGINE_REGISTER_COMPONENT(LateSubscriber, "LateSubscriber");
+
 // Resolves {"ref": id} against objects and components a test names.
 class IdReader : public engine::FieldReader {
 public:
@@ -245,6 +264,36 @@ TEST_F(EventSystemTest, AHandlerThatThrowsIsLoggedWithItsObject) {
     EXPECT_TRUE(Logged("Faulty"));
     EXPECT_TRUE(Logged("click failed", engine::LogLevel::Error));
     EXPECT_EQ(Clicks(), (std::vector<std::string>{"Faulty"})) << "the other handler still gets the click";
+}
+
+// Code that a click runs is run for its owner: a handler it subscribes belongs to that
+// owner, so that what the handler throws later is logged with it.
+TEST_F(EventSystemTest, WhatAClickRunsSubscribesForItsOwner) {
+    enum class From { ClickedHandler, PointerClick, BoundMethod };
+    for (From from : {From::ClickedHandler, From::PointerClick, From::BoundMethod}) {
+        SCOPED_TRACE(static_cast<int>(from));
+        subscriptions.clear();
+        SetUp();
+        SceneObject& object = MakeWidget("Owner", *canvas, {0.5f, 0.5f}, {400, 200});
+        object.AddComponent<engine::Image>();
+        auto& button = object.AddComponent<engine::Button>();
+        auto& owner = object.AddComponent<LateSubscriber>();
+        switch (from) {
+            case From::ClickedHandler: {
+                engine::SubscriberScope scope(owner.Id().Packed());
+                subscriptions.push_back(button.Clicked().Subscribe([&owner] { owner.SubscribeThrower(); }));
+                break;
+            }
+            case From::PointerClick: owner.fromPointerClick = true; break;
+            case From::BoundMethod:
+                button.Bindings().push_back({engine::Ref<engine::Object>(&owner), "SubscribeThrower"});
+                break;
+        }
+        ClickAndRelease({540, 960});  // a bound method runs before the Clicked handlers: they fail at once
+        ClickAndRelease({540, 960});
+        EXPECT_TRUE(Logged("Clicked on 'Owner' failed: boom", engine::LogLevel::Error));
+        EXPECT_FALSE(Logged("A Clicked handler failed"));
+    }
 }
 
 // ---- Submit
