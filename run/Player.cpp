@@ -134,11 +134,11 @@ void Player::OnPhysicsStep() {
     engine::Vector3 p = GetTransform().Position();
 
     timeRemainingInitial = timeRemainingInitial + 1.0f;
-    if (timeRemainingInitial <= 6000.0f && MultipleOf(timeRemainingInitial, 2000.0f))
-        timeRemaining = timeRemaining + timeRemainingInitial / 1000.0f;
-    GetTransform().SetPosition({p.x, p.y, p.z + timeRemaining * dt * 2.0f});
+    if (timeRemainingInitial <= LAST_SPEED_STEP && MultipleOf(timeRemainingInitial, SPEED_STEP_EVERY))
+        timeRemaining = timeRemaining + timeRemainingInitial / SPEED_STEP_DIVISOR;
+    GetTransform().SetPosition({p.x, p.y, p.z + ForwardSpeed() * dt});
 
-    if (MultipleOf(timeRemainingInitial, 1000.0f)) ChangeBackground();
+    if (MultipleOf(timeRemainingInitial, BACKGROUND_CHANGE_EVERY)) ChangeBackground();
     AdvanceAndTurn(dt);
 }
 

@@ -54,17 +54,29 @@ public:
 
     // ---- Set by the run controller
     bool Active = false;
-    float ForwardVelocity = 0.0f;
+    float ForwardVelocity = 0.0f;  // the rolling look only (FakeAngularVelocity); not the speed
     float CenterVelocity = 0.0f;
     int Lives = 3;
 
     // ---- Designer-set with construction defaults
-    float timeRemaining = 10.0f;        // forward speed factor: 2 x this, units per second
+    float timeRemaining = 10.0f;        // forward speed factor: see ForwardSpeed
     float timeRemainingInitial = 0.0f;  // physics steps since the last reset
     int changeSequence = 0;             // number of the next background texture
     static constexpr int LAST_BACKGROUND = 13;  // background/0 to background/13; after 13 comes 1
     float collisionCooldown = 0.1f;     // seconds after a counted hit before the next counts
     engine::Ref<engine::SceneObject> heart1, heart2, heart3;
+
+    // ---- The forward speed: the one rule the ball moves by and the bot plans with.
+    // Units a second: SPEED_PER_FACTOR x timeRemaining. timeRemaining grows at every
+    // SPEED_STEP_EVERY-th physics step up to LAST_SPEED_STEP, by the steps so far divided by
+    // SPEED_STEP_DIVISOR (the main scene's 8 -> 10 -> 14 -> 20: 16 -> 40 units a second).
+    static constexpr float SPEED_PER_FACTOR = 2.0f;
+    static constexpr float SPEED_STEP_EVERY = 2000.0f;
+    static constexpr float LAST_SPEED_STEP = 6000.0f;
+    static constexpr float SPEED_STEP_DIVISOR = 1000.0f;
+    float ForwardSpeed() const { return SPEED_PER_FACTOR * timeRemaining; }
+    // The background changes every this many physics steps.
+    static constexpr float BACKGROUND_CHANGE_EVERY = 1000.0f;
 
     float CenterGravity() const { return _centerGravity; }
     // The rolling rate of a ball of _radius at ForwardVelocity, in degrees per second, scaled by 0.6.

@@ -4,6 +4,7 @@
 
 #include <string>
 
+#include "base/ShowHidable.h"
 #include "level/PointsFeedback.h"
 #include "platform/core/Event.h"
 #include "platform/scene/Fields.h"
@@ -12,7 +13,6 @@
 #include "platform/ui/CanvasGroup.h"
 #include "platform/ui/Text.h"
 #include "run/LevelManager.h"
-#include "ui/ShowHidable.h"
 
 namespace Game {
 

@@ -32,6 +32,8 @@ Key KeyOf(SDL_Keycode code) {
         case SDLK_RIGHT: return Key::Right;
         case SDLK_UP: return Key::Up;
         case SDLK_DOWN: return Key::Down;
+        case SDLK_LSHIFT:
+        case SDLK_RSHIFT: return Key::Shift;
         default: return Key::None;
     }
 }
@@ -179,7 +181,9 @@ double WindowBackend::NextFrameTime() {
     if (_fixedFrameTime > 0.0) return _fixedFrameTime;
     std::uint64_t now = SDL_GetPerformanceCounter();
     _frameStart = now;
-    if (_lastFrame == 0) {
+    // The first frame, and those of a hidden window: a page that was hidden got no frames
+    // at all, and its first one back would otherwise hand the game the whole time away.
+    if (_lastFrame == 0 || _hidden) {
         _lastFrame = now;
         int target = Application::TargetFrameRate();
         return 1.0 / (target > 0 ? target : 60);
@@ -335,8 +339,13 @@ void WindowBackend::PollEvents(InputState& input, FrameRequests& requests) {
         switch (event.type) {
             case SDL_QUIT: requests.quit = true; break;
             case SDL_WINDOWEVENT:
-                if (event.window.event == SDL_WINDOWEVENT_FOCUS_LOST) requests.pause = true;
-                if (event.window.event == SDL_WINDOWEVENT_FOCUS_GAINED) requests.pause = false;
+                // A hidden window (minimised, or a page out of sight) pauses as a lost focus does.
+                if (event.window.event == SDL_WINDOWEVENT_FOCUS_LOST || event.window.event == SDL_WINDOWEVENT_HIDDEN)
+                    requests.pause = true;
+                if (event.window.event == SDL_WINDOWEVENT_FOCUS_GAINED || event.window.event == SDL_WINDOWEVENT_SHOWN)
+                    requests.pause = false;
+                if (event.window.event == SDL_WINDOWEVENT_HIDDEN) _hidden = true;
+                if (event.window.event == SDL_WINDOWEVENT_SHOWN) _hidden = false;
                 HandleWindowEvent(event.window.event);
                 break;
             case SDL_MOUSEMOTION:
