@@ -94,7 +94,7 @@ void AutoPlayer::Steer(Game::LevelManager& level) {
     Game::Player& player = *level.Player();
     if (!_creator) _creator = engine::Ref<LevelCreator>(engine::SceneObject::FindObjectOfType<LevelCreator>());
     if (!_creator) return;
-    const float speed = 2.0f * player.timeRemaining;
+    const float speed = player.ForwardSpeed();
     _survey.Read(*_creator, player, speed * _planner.GetSettings().horizon + 10.0f);
     const float maxSweep = player.MaxSweep();
     if (maxSweep <= 0.0f) return;
@@ -194,9 +194,9 @@ bool AutoPlayer::PressOnGameOver() {
 
 // ---- The run, for the log
 
-void AutoPlayer::FollowRun(const Game::LevelManager* level) {
-    if (level != _level) {
-        _level = level;
+void AutoPlayer::FollowRun(Game::LevelManager* level) {
+    if (level != _level.Get()) {
+        _level = engine::Ref<Game::LevelManager>(level);
         _state = level ? level->CurrentState() : State::None;
     }
     if (!level) return;

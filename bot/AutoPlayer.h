@@ -30,6 +30,7 @@
 #include "level/LevelCreator.h"
 #include "platform/input/ScriptedInput.h"
 #include "platform/scene/Behaviour.h"
+#include "platform/scene/Ref.h"
 #include "run/LevelManager.h"
 
 namespace Bot {
@@ -63,7 +64,7 @@ private:
     void UseScreens();
     bool Press(std::string_view objectName);
     bool PressOnGameOver();
-    void FollowRun(const Game::LevelManager* level);
+    void FollowRun(Game::LevelManager* level);
     void NoteLostLives(const Game::LevelManager& level);
 
     engine::ScriptedInput* _input = nullptr;
@@ -83,7 +84,7 @@ private:
     int _firstPlayFrame = -1;
 
     // The run being followed, for the log.
-    const Game::LevelManager* _level = nullptr;
+    engine::Ref<Game::LevelManager> _level;
     Game::LevelManager::State _state = Game::LevelManager::State::None;
     float _runStart = 0.0f;
     float _lastAlive = 0.0f;  // the last time the ball was rolling
