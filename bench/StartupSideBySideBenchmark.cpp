@@ -126,3 +126,48 @@ void StartupSideBySide(benchmark::State& state) {
 BENCHMARK(StartupSideBySide)->Iterations(9)->Unit(benchmark::kMillisecond);
 
 }  // namespace
+
+namespace {
+
+// Idle and ending, side by side in one run, in a window: the bare program drawing at 60
+// frames a second, the game's menu left alone, and a run the bot plays, each for
+// `kIdleSeconds` after start-up. `*_cores` is the processor time those frames took, all
+// threads (the software renderer's too), over their span; `*_exit` the ending after them
+// (milliseconds), where players end the game; the ratios are the game's over the bare
+// program's.
+constexpr double kIdleSeconds = 5.0;
+
+void IdleAndExitSideBySide(benchmark::State& state) {
+    if (!std::getenv("DISPLAY") && !std::getenv("WAYLAND_DISPLAY")) setenv("SDL_VIDEODRIVER", "offscreen", 0);
+    std::filesystem::path data = std::filesystem::temp_directory_path() / ("tube-runner-idle-" + std::to_string(getpid()));
+    std::filesystem::create_directories(data);
+    const std::string seconds = std::to_string(kIdleSeconds);
+    std::map<std::string, std::vector<double>> figures;
+    auto cores = [](const Start& start) {
+        return static_cast<double>(start.marks.at("idle-cpu")) / static_cast<double>(start.marks.at("idle-wall"));
+    };
+    for (auto _ : state) {
+        Start bare = Run({MINIMAL_WINDOW_PROGRAM, "paced", seconds});
+        Start menu = Run({GAME_START_PROBE, "window", data.string(), "menu", seconds});
+        Start run = Run({GAME_START_PROBE, "window", data.string(), "run", seconds});
+        if (!bare.ok || !menu.ok || !run.ok || !bare.Has("idle-cpu") || !menu.Has("idle-cpu") || !run.Has("idle-cpu")) {
+            state.SkipWithError("a program did not start and end cleanly");
+            break;
+        }
+        figures["bare_cores"].push_back(cores(bare));
+        figures["menu_cores"].push_back(cores(menu));
+        figures["run_cores"].push_back(cores(run));
+        figures["bare_exit"].push_back(bare.Milliseconds("exit", "ended"));
+        figures["menu_exit"].push_back(menu.Milliseconds("exit", "ended"));
+        figures["run_exit"].push_back(run.Milliseconds("exit", "ended"));
+    }
+    std::filesystem::remove_all(data);
+    for (const auto& [name, values] : figures) state.counters[name] = Median(values);
+    if (!figures.empty()) {
+        state.counters["menu_exit_ratio"] = Median(figures["menu_exit"]) / Median(figures["bare_exit"]);
+        state.counters["run_exit_ratio"] = Median(figures["run_exit"]) / Median(figures["bare_exit"]);
+    }
+}
+BENCHMARK(IdleAndExitSideBySide)->Iterations(3)->Unit(benchmark::kMillisecond);
+
+}  // namespace

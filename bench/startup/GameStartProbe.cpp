@@ -11,9 +11,16 @@
 //   exit          the program begins to end as it does (app/main.cpp: the game ended, the
 //                 store closed, the process ended); the benchmark times the rest
 //
-// Usage: game-start-probe window|headless DATA_FOLDER
+// Usage: game-start-probe window|headless DATA_FOLDER [menu|run SECONDS]
+//
+// With "menu SECONDS" the menu then stays up, idle, that long at the real frame rate; with
+// "run SECONDS" the bot presses play and plays that long. Either reports the processor
+// time those frames took (idle-cpu, all threads: the software renderer's too) and their
+// span (idle-wall), in nanoseconds, and the ending is timed after them: where players end
+// the game.
 
 #include <cstdio>
+#include <cstdlib>
 #include <memory>
 #include <string>
 
@@ -27,6 +34,8 @@
 #include "platform/loop/WindowBackend.h"
 #include "platform/render/RenderModule.h"
 #include "platform/resources/Resources.h"
+#include "platform/scene/Scene.h"
+#include "platform/scene/SceneObject.h"
 #include "platform/storage/StoredSettings.h"
 #include "platform/ui/FontAtlas.h"
 
@@ -45,11 +54,13 @@ std::unique_ptr<engine::Backend> MakeBackend(bool headless) {
 
 int main(int argc, char** argv) {
     startup::Mark("main");
-    if (argc != 3) {
-        std::fprintf(stderr, "usage: game-start-probe window|headless DATA_FOLDER\n");
+    if (argc != 3 && argc != 5) {
+        std::fprintf(stderr, "usage: game-start-probe window|headless DATA_FOLDER [menu|run SECONDS]\n");
         return 2;
     }
     const bool headless = std::string(argv[1]) == "headless";
+    const std::string after = argc == 5 ? argv[3] : "";
+    const double seconds = argc == 5 ? std::atof(argv[4]) : 0.0;
     engine::Resources::SetContentFolder(TUBE_RUNNER_CONTENT_DIR);
     engine::BuildSettings::SetCurrent(engine::BuildSettings::Read(engine::BuildSettings::FileIn(TUBE_RUNNER_CONTENT_DIR)));
     engine::Application::SetPersistentDataPath(argv[2]);
@@ -73,6 +84,20 @@ int main(int argc, char** argv) {
     if (frame < MaxFrames) startup::Mark("interactive");
     else exitCode = 1;
     std::printf("frames %d\n", frame + 1);
+    if (exitCode == 0 && seconds > 0.0) {
+        if (after == "run") {
+            auto& holder = engine::SceneObject::Create("Autoplay");
+            engine::Scenes::KeepAcrossScenes(holder);
+            Bot::AutoPlayer& bot = holder.AddComponent<Bot::AutoPlayer>();
+            engine::Backend& backend = engine->GetBackend();
+            if (auto* window = dynamic_cast<engine::WindowBackend*>(&backend)) bot.UseInput(&window->Script());
+            else bot.UseInput(&dynamic_cast<engine::HeadlessBackend&>(backend).Script());
+        }
+        const long long cpuStart = startup::ProcessorNanoseconds(), wallStart = startup::MonotonicNanoseconds();
+        while (startup::MonotonicNanoseconds() - wallStart < static_cast<long long>(seconds * 1e9)) engine->RunFrame();
+        startup::Report("idle-cpu", startup::ProcessorNanoseconds() - cpuStart);
+        startup::Report("idle-wall", startup::MonotonicNanoseconds() - wallStart);
+    }
     startup::Mark("exit");
     engine->End();
     engine::StoredSettings::Close();

@@ -1,6 +1,8 @@
 // The bare program that the game's start is measured against: SDL2, a 540 x 960 window
 // with an OpenGL 3.3 core context (OpenGL ES 3.0 where only that is offered), Dear ImGui
-// with its SDL2 and OpenGL 3 backends, two frames with an ImGui window on them, and out.
+// with its SDL2 and OpenGL 3 backends, two frames with an ImGui window on them, and out
+// (or, with "paced SECONDS", frames at 60 a second for that long first, with the processor
+// time they took: what a program that leaves the processor alone costs).
 // It reports the moments of StartMarks.h: main, first-frame (drawn, swapped and finished
 // by the GPU), interactive (the same frame: nothing stands between it and a click), exit.
 // Its window's size is set, so that its first frame shows the button: ImGui leaves a new
@@ -12,6 +14,9 @@
 #include <backends/imgui_impl_opengl3.h>
 #include <backends/imgui_impl_sdl.h>
 #include <imgui.h>
+
+#include <cstdlib>
+#include <string>
 
 #include "bench/startup/StartMarks.h"
 
@@ -66,10 +71,30 @@ void DrawFrame(SDL_Window* window) {
     glFinish();
 }
 
+// Frames at 60 a second for `seconds`, each started on its beat (a frame that is late is
+// followed at once), reporting the processor time they took and their span.
+void RunPaced(SDL_Window* window, double seconds) {
+    const Uint64 frequency = SDL_GetPerformanceFrequency(), period = frequency / 60;
+    const long long cpuStart = startup::ProcessorNanoseconds(), wallStart = startup::MonotonicNanoseconds();
+    const Uint64 start = SDL_GetPerformanceCounter();
+    Uint64 beat = start;
+    while (static_cast<double>(SDL_GetPerformanceCounter() - start) / static_cast<double>(frequency) < seconds) {
+        DrawFrame(window);
+        beat += period;
+        const Uint64 now = SDL_GetPerformanceCounter();
+        if (now < beat) SDL_Delay(static_cast<Uint32>((beat - now) * 1000 / frequency));
+        else beat = now;
+    }
+    startup::Report("idle-cpu", startup::ProcessorNanoseconds() - cpuStart);
+    startup::Report("idle-wall", startup::MonotonicNanoseconds() - wallStart);
+}
+
 }  // namespace
 
-int main(int, char**) {
+// With "paced SECONDS", it also draws that long at 60 frames a second before it ends.
+int main(int argc, char** argv) {
     startup::Mark("main");
+    const double pacedSeconds = argc == 3 && std::string(argv[1]) == "paced" ? std::atof(argv[2]) : 0.0;
     if (SDL_Init(SDL_INIT_VIDEO) != 0) {
         std::fprintf(stderr, "minimal-window-program: %s\n", SDL_GetError());
         return 1;
@@ -93,6 +118,7 @@ int main(int, char**) {
     startup::Mark("first-frame");
     startup::Mark("interactive");
     DrawFrame(window);
+    if (pacedSeconds > 0.0) RunPaced(window, pacedSeconds);
 
     startup::Mark("exit");
     ImGui_ImplOpenGL3_Shutdown();

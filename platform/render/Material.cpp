@@ -43,7 +43,30 @@ Texture* Material::GetTexture(std::string_view name) const {
     return set && set->kind == ShaderPropertyKind::Texture ? set->texture.Get() : nullptr;
 }
 
-void Material::SetVector(std::string_view name, Vector4 value) { Slot(name, ShaderPropertyKind::Vector).vector = value; }
+void Material::SetVector(std::string_view name, Vector4 value) {
+    Slot(name, ShaderPropertyKind::Vector).vector = value;
+    _fogKnown = false;
+}
+
+void Material::KnowFog() const {
+    if (_fogKnown) return;
+    _fogKnown = true;
+    _fogEnd = 0.0f;
+    if (!_shader->FindProperty("_FogRange")) return;
+    const Vector4 range = GetVector("_FogRange");
+    if (range.y > range.x && range.y > 0.0f) _fogEnd = range.y;
+    _fogColor = GetColor("_FogColor");
+}
+
+float Material::FogEnd() const {
+    KnowFog();
+    return _fogEnd;
+}
+
+Color Material::FogColor() const {
+    KnowFog();
+    return _fogColor;
+}
 
 Vector4 Material::GetVector(std::string_view name) const {
     if (const MaterialProperty* set = FindSet(name); set && set->kind == ShaderPropertyKind::Vector) return set->vector;

@@ -50,7 +50,10 @@ public:
     static std::unique_ptr<Material> FromFile(const std::filesystem::path& file);
 
     const Shader& GetShader() const { return *_shader; }
-    void SetShader(const Shader& shader) { _shader = &shader; }
+    void SetShader(const Shader& shader) {
+        _shader = &shader;
+        _fogKnown = false;
+    }
     // The shader's queue unless the material sets its own.
     int RenderQueue() const { return _renderQueue >= 0 ? _renderQueue : _shader->RenderQueue(); }
     // -1: back to the shader's.
@@ -68,6 +71,10 @@ public:
     float GetFloat(std::string_view name) const;
     // Set on this material or declared by its shader.
     bool HasProperty(std::string_view name) const;
+    // The view depth from which this material's fog hides everything in its colour, and
+    // that colour; a depth of 0 when its shader has no fog or the range is empty.
+    float FogEnd() const;
+    Color FogColor() const;
 
     Texture* MainTexture() const { return GetTexture("_MainTex"); }
     void SetMainTexture(Texture* texture) { SetTexture("_MainTex", texture); }
@@ -91,6 +98,10 @@ private:
     const Shader* _shader;
     int _renderQueue = -1;
     std::vector<MaterialProperty> _properties;
+    void KnowFog() const;
+    mutable bool _fogKnown = false;
+    mutable float _fogEnd = 0.0f;
+    mutable Color _fogColor;
 };
 
 }  // namespace engine

@@ -196,7 +196,6 @@ int Transform::SiblingIndex() const {
 }
 
 void Transform::SetSiblingIndex(int index) {
-    ++SceneObject::HierarchyCounter();
     if (_parent) {
         auto& siblings = _parent->_children;
         std::erase(siblings, this);

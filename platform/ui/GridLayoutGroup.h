@@ -39,35 +39,25 @@ public:
     static void DescribeFields(FieldList<GridLayoutGroup>& f);
 
     const RectOffset& Padding() const { return _padding; }
-    void SetPadding(RectOffset padding) { _padding = padding; Changed(); }
+    void SetPadding(RectOffset padding) { _padding = padding; }
     Vector2 CellSize() const { return _cellSize; }
-    void SetCellSize(Vector2 size) { _cellSize = size; Changed(); }
+    void SetCellSize(Vector2 size) { _cellSize = size; }
     Vector2 Spacing() const { return _spacing; }
-    void SetSpacing(Vector2 spacing) { _spacing = spacing; Changed(); }
+    void SetSpacing(Vector2 spacing) { _spacing = spacing; }
     GridCorner StartCorner() const { return _startCorner; }
-    void SetStartCorner(GridCorner corner) { _startCorner = corner; Changed(); }
+    void SetStartCorner(GridCorner corner) { _startCorner = corner; }
     GridAxis StartAxis() const { return _startAxis; }
-    void SetStartAxis(GridAxis axis) { _startAxis = axis; Changed(); }
+    void SetStartAxis(GridAxis axis) { _startAxis = axis; }
     TextAnchor ChildAlignment() const { return _childAlignment; }
-    void SetChildAlignment(TextAnchor alignment) { _childAlignment = alignment; Changed(); }
+    void SetChildAlignment(TextAnchor alignment) { _childAlignment = alignment; }
     GridConstraint Constraint() const { return _constraint; }
-    void SetConstraint(GridConstraint constraint) { _constraint = constraint; Changed(); }
+    void SetConstraint(GridConstraint constraint) { _constraint = constraint; }
     int ConstraintCount() const { return _constraintCount; }
-    void SetConstraintCount(int count) {
-        _constraintCount = count < 1 ? 1 : count;
-        Changed();
-    }
+    void SetConstraintCount(int count) { _constraintCount = count < 1 ? 1 : count; }
 
     void LayoutChildren();
 
-protected:
-    void OnEnable() override;
-    void OnDisable() override;
-
 private:
-    // The next layout pass arranges the cells again.
-    void Changed();
-
     RectOffset _padding;
     Vector2 _cellSize{100.0f, 100.0f};
     Vector2 _spacing{0.0f, 0.0f};

@@ -91,6 +91,9 @@ UiModule& InstallUi(Engine& engine) {
         SceneObject* object = SceneObject::Find(name);
         auto* rect = object ? RectTransform::Of(object->GetTransform()) : nullptr;
         if (!rect) return std::nullopt;
+        // A frame that draws nothing leaves the layout as the frame began it: what its
+        // hooks changed is placed now.
+        if (UiModule* ui = UiModule::Current()) ui->LayoutCanvases();
         auto corners = rect->WorldCorners();
         return (Vector2(corners[0]) + Vector2(corners[2])) * 0.5f;
     });
@@ -100,26 +103,17 @@ UiModule& InstallUi(Engine& engine) {
 // ---- Frame steps
 
 void UiModule::LayoutCanvases() {
-    detail::CollectRootCanvases(_canvases);
-    for (Canvas* canvas : _canvases) canvas->FitToScreen();  // a new screen size changes the rectangles
-    // The setters lay out at once; what they do not cover (fields written directly by
-    // content loading and cloning, new and moved objects, objects shown or hidden, grids)
-    // changes the hierarchy's version or the rectangles' one. While neither moved and the
-    // canvases are the same, the last pass still holds.
-    const std::uint64_t hierarchy = SceneObject::HierarchyVersion();
-    if (hierarchy == _laidOutHierarchy && RectTransform::RectsVersion() == _laidOutRects && _canvases == _laidOutCanvases)
-        return;
+    // Content loading, cloning and animation may have written layout fields directly.
     RectTransform::ForgetRects();
+    detail::CollectRootCanvases(_canvases);
     for (Canvas* canvas : _canvases) {
+        canvas->FitToScreen();
         if (auto* rect = canvas->GetRectTransform()) {
             const Transform* parent = rect->Parent();
             const RectTransform* parentRect = parent ? RectTransform::Of(*parent) : nullptr;
             LayoutTree(*rect, parentRect ? parentRect->GetRect() : Rect{});
         }
     }
-    _laidOutHierarchy = hierarchy;
-    _laidOutRects = RectTransform::RectsVersion();
-    _laidOutCanvases.assign(_canvases.begin(), _canvases.end());
 }
 
 void UiModule::BeginFrame() {

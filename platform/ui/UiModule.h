@@ -2,10 +2,9 @@
 // UiModule: the UI's place in the frame loop (platform/loop/Engine.h):
 //
 //   BeginFrame  lays out every screen canvas (canvas fitted to the screen, layout
-//               fields applied, grids arranged) if anything it depends on changed since
-//               the last pass, then sends this frame's clicks and its submit (the Enter key)
+//               fields applied, grids arranged), then sends this frame's clicks and its submit (the Enter key)
 //   Animate     advances every active animator by the frame time
-//   Draw        lays out again if anything changed since (hooks may have moved widgets), builds the frame's UI
+//   Draw        lays out again (hooks may have moved widgets) when it draws, builds the frame's UI
 //               draw list from all canvases, then runs OnDebugGui of every started
 //               behaviour into the debug overlay; the draw list only when a renderer
 //               draws it, the overlay only when it is shown as ImGui windows, both
@@ -79,10 +78,6 @@ private:
     DebugGui _gui;
     EventSystem _events;
     std::vector<Canvas*> _canvases;  // reused each pass
-    // What the last layout pass saw: while these stay, it still holds.
-    std::uint64_t _laidOutHierarchy = 0;
-    std::uint64_t _laidOutRects = 0;
-    std::vector<Canvas*> _laidOutCanvases;
     ImGuiContext* _imgui = nullptr;
     bool _overlayRendered = false;
     bool _keepDrawing = false;

@@ -44,12 +44,21 @@ def animation_clips():
             for name, (length, curves) in clips.items()}
 
 
+# The tube is straight in its mesh and bent by its shader, by 0.00012 units sideways per
+# squared unit ahead: a ring every RING_LENGTH units strays from that curve by at most
+# 0.00024 x RING_LENGTH^2 / 8 (a thousandth of a unit), and the fog, worked out at the
+# rings, by at most a sixtieth of its span between them. Around, 64 sides keep the wall
+# round within a hundredth of a unit.
+RING_LENGTH = 6.0
+
+
 def meshes():
     out = {}
     for units, length in tube_lengths().items():
         out[f"meshes/Tube{units}"] = {
             "type": "Mesh", "shape": "OpenCylinder", "radius": TUBE_RADIUS, "length": round(length, 4),
-            "segments": 64, "lengthSegments": units * 2, "uvScale": [TEXTURE_REPEATS_AROUND, units], "inward": True}
+            "segments": 64, "lengthSegments": max(2, math.ceil(length / RING_LENGTH)),
+            "uvScale": [TEXTURE_REPEATS_AROUND, units], "inward": True}
     out["meshes/Quad"] = {"type": "Mesh", "shape": "Quad", "size": [1, 1]}
     return out
 
