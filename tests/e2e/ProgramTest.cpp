@@ -181,7 +181,7 @@ TEST_F(ProgramTest, AScriptPlaysARunToItsEndAContinueAndARestart) {
 
 // Screens that a run scheduled belong to it, in the real program. The frames belong to
 // seed 1 and the shipped content, as above: the ball rolls straight on from frame 60 and
-// its third hit comes shortly before frame 1390.
+// its third hit comes shortly before frame 1620.
 TEST_F(ProgramTest, ARunsDelayedScreensDoNotComeOverTheRunAfterIt) {
     struct Flow {
         const char* what;
@@ -196,19 +196,19 @@ TEST_F(ProgramTest, ARunsDelayedScreensDoNotComeOverTheRunAfterIt) {
         // Paused in the second between the last hit and the game-over screen, then
         // restarted: the new run keeps the in-run screen, so a continue cannot be tapped.
         {"a restart from the pause screen before the game-over screen", 0,
-         "60 click PlayButton\n1390 key Escape down\n1391 key Escape up\n1400 click RestartButton\n"
-         "1500 click ContinueButton\n",
-         "1600", "Playing", 3, 0},
+         "60 click PlayButton\n1640 key Escape down\n1641 key Escape up\n1650 click RestartButton\n"
+         "1750 click ContinueButton\n",
+         "1850", "Playing", 3, 0},
         // The same restart, until the new run's own game over.
         {"the restarted run to its own end", 0,
-         "60 click PlayButton\n1390 key Escape down\n1391 key Escape up\n1400 click RestartButton\n",
-         "3000", "GameOver", 1, 0},
+         "60 click PlayButton\n1640 key Escape down\n1641 key Escape up\n1650 click RestartButton\n",
+         "3400", "GameOver", 1, 0},
         // Five games played: the best reached offers the rating prompt a second after the
         // game-over screen settled, unless a continue came first; the next game over then
         // offers its own.
         {"a continue in the second before the rating prompt", 5,
-         "60 click PlayButton\n1460 click ContinueButton\n1800 click Test Rewarded Video Close\n",
-         "3200", "GameOver", 1, 1},
+         "60 click PlayButton\n1700 click ContinueButton\n2040 click Test Rewarded Video Close\n",
+         "3800", "GameOver", 1, 1},
     };
     for (const Flow& flow : flows) {
         SCOPED_TRACE(flow.what);
