@@ -17,6 +17,7 @@ ENGINE_REGISTER_COMPONENT(Button, "Button");
 void Button::DescribeFields(FieldList<Button>& f) {
     f.Add("interactable", &Button::_interactable);
     f.Add("isDefault", &Button::_isDefault);
+    f.Add("navigable", &Button::_navigable);
     f.Add("targetImage", &Button::_targetImage);
     f.Add("onClick", &Button::_onClick);
 }
@@ -72,6 +73,12 @@ void Button::OnPointerClick() {
     std::vector<ButtonBinding> bindings = _onClick;
     for (const ButtonBinding& binding : bindings) Call(binding);
     _clicked.RaiseGuarded(LifecycleAccess::HandlerGuard("Clicked"));
+    AnyClicked().RaiseGuarded(LifecycleAccess::HandlerGuard("AnyClicked"), *this);
+}
+
+Event<Button&>& Button::AnyClicked() {
+    static Event<Button&> clicked;
+    return clicked;
 }
 
 }  // namespace engine
