@@ -3,7 +3,8 @@
 //
 //   1. Input          the backend's events since the last frame (and pause/quit requests)
 //   2. Start          pending OnStart calls (also of behaviours that those create)
-//   3. Physics        zero or more fixed steps from an accumulator of scaled time; each:
+//   3. Physics        zero or more fixed steps from an accumulator of scaled time (at
+//                     most Time::MaximumDeltaTime() of it a frame); each:
 //                     OnPhysicsStep for all, then detection and the contact hooks
 //   4. Update         OnUpdate for all
 //   5. Routines       routines waiting for the next frame, a time or a condition resume;

@@ -113,12 +113,15 @@ TEST_F(TimeTest, EveryTimedCallTakesANegativeDurationAsZeroAndRefusesNaN) {
              engine::Destroy(probe, seconds);
          }},
     };
+    // Kept for the whole test: a probe whose destroy was refused still fires when the next
+    // engine ends.
+    bool negative = false, zero = false, fired = false;
     for (const Timed& call : timed) {
         SCOPED_TRACE(call.caller);
         for (float scale : {1.0f, 0.0f}) {
             SetUp();
             Time::SetTimeScale(scale);
-            bool negative = false, zero = false;
+            negative = zero = false;
             call.schedule(SceneObject::Create("Negative").AddComponent<Probe>(), -1.0f, &negative);
             call.schedule(SceneObject::Create("Zero").AddComponent<Probe>(), 0.0f, &zero);
             Step(0.02);
@@ -128,7 +131,7 @@ TEST_F(TimeTest, EveryTimedCallTakesANegativeDurationAsZeroAndRefusesNaN) {
             EXPECT_TRUE(zero) << "scale " << scale;
         }
         SetUp();
-        bool fired = false;
+        fired = false;
         auto& probe = SceneObject::Create("NaN").AddComponent<Probe>();
         const std::string refusal = std::string(call.caller) + ": the duration is not a number";
         try {
@@ -139,6 +142,7 @@ TEST_F(TimeTest, EveryTimedCallTakesANegativeDurationAsZeroAndRefusesNaN) {
         }
         StepFrames(100, 0.02);
         EXPECT_FALSE(fired);
+        probe.actions.clear();
     }
 }
 
