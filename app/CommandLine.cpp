@@ -98,7 +98,7 @@ CLI::Validator Seconds(double lowest, double highest) {
 
 }  // namespace
 
-std::optional<int> ParseCommandLine(int argc, char** argv, Options& options) {
+std::optional<int> ParseCommandLine(int argc, char** argv, Options& options, std::FILE* errors) {
     CLI::App cli{"Tube Runner: run along the inside of an endless tube, collect coins, dodge obstacles.",
                  "tube-runner"};
     cli.set_version_flag("--version", std::string("tube-runner ") + TUBE_RUNNER_VERSION);
@@ -158,7 +158,7 @@ std::optional<int> ParseCommandLine(int argc, char** argv, Options& options) {
     } catch (const CLI::Success& helpOrVersion) {
         return cli.exit(helpOrVersion);
     } catch (const CLI::ParseError& error) {
-        std::fprintf(stderr, "tube-runner: %s (--help lists the options)\n", ForTerminal(OneLine(error.what())).c_str());
+        std::fprintf(errors, "tube-runner: %s (--help lists the options)\n", ForTerminal(OneLine(error.what())).c_str());
         return EXIT_BAD_USAGE;
     }
     options.frameTimeGiven = frameTime->count() > 0;

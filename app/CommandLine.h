@@ -2,6 +2,7 @@
 // The program's command line.
 
 #include <cstdint>
+#include <cstdio>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -46,7 +47,7 @@ std::string ForTerminal(std::string_view text);
 
 // Parses the command line. Returns an exit code when the program should stop at once:
 // EXIT_NORMAL after --help or --version, EXIT_BAD_USAGE after a bad option, whose message
-// has been printed on one line of standard error.
-std::optional<int> ParseCommandLine(int argc, char** argv, Options& options);
+// has been printed on one line of `errors` (standard error).
+std::optional<int> ParseCommandLine(int argc, char** argv, Options& options, std::FILE* errors = stderr);
 
 }  // namespace app

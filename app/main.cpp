@@ -99,6 +99,7 @@ engine::WindowBackend::Settings WindowSettings(const app::Options& options) {
     settings.position = stored.position;
     settings.fullscreen = options.fullscreen.value_or(stored.fullscreen.value_or(false));
     settings.rememberPlacement = true;
+    settings.iconFile = (engine::Resources::ResourcesFolder() / "sprites" / "app_icon.png").string();
     if (options.frameTimeGiven) settings.fixedFrameTime = options.frameTime;
     return settings;
 }

@@ -1,7 +1,8 @@
 # The game installed as a desktop program (cmake --install, and the Debian package of
 # cmake/Package.cmake), under the prefix:
 #
-#   bin/tube-runner                               the program
+#   games/tube-runner                             the program
+#   share/doc/tube-runner/                        its copyright and changelog
 #   share/tube-runner/                            its content, which the program finds beside it
 #   share/applications/<id>.desktop               the entry in the desktop's menu
 #   share/icons/hicolor/<n>x<n>/apps/<id>.png     its icon, 16 to 512 pixels
@@ -48,8 +49,20 @@ add_custom_command(OUTPUT "${man_page}.gz"
   VERBATIM)
 add_custom_target(man-page ALL DEPENDS "${man_page}.gz")
 
+# ---- The changelog, compressed as Debian's policy has it
+set(changelog "${desktop_generated}/changelog.gz")
+add_custom_command(OUTPUT "${changelog}"
+  COMMAND gzip -9nc "${desktop_sources}/changelog" > "${changelog}"
+  DEPENDS "${desktop_sources}/changelog"
+  COMMENT "Compressing the changelog")
+add_custom_target(changelog ALL DEPENDS "${changelog}")
+
 # ---- What goes where
-install(TARGETS tube-runner RUNTIME DESTINATION "${CMAKE_INSTALL_BINDIR}")
+# A game: the program goes to games/ (/usr/games), which is on a player's PATH. Its
+# .comment section (the compiler's name) is taken out: it tells a player nothing.
+install(TARGETS tube-runner RUNTIME DESTINATION games)
+install(CODE "execute_process(COMMAND \"${CMAKE_OBJCOPY}\" --remove-section=.comment \"\$ENV{DESTDIR}\${CMAKE_INSTALL_PREFIX}/games/tube-runner\")")
+install(FILES "${desktop_sources}/copyright" "${changelog}" DESTINATION "${CMAKE_INSTALL_DATADIR}/doc/tube-runner")
 install(DIRECTORY "${TUBE_RUNNER_CONTENT_DIR}/" DESTINATION "${CMAKE_INSTALL_DATADIR}/tube-runner"
   PATTERN generators EXCLUDE
   PATTERN __pycache__ EXCLUDE)

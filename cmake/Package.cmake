@@ -13,8 +13,9 @@ set(CPACK_PACKAGE_VERSION "${PROJECT_VERSION}")
 set(CPACK_PACKAGE_VENDOR "Tube Runner")
 set(CPACK_PACKAGE_CONTACT "Tube Runner <support@tuberunner.org>")
 set(CPACK_PACKAGE_DESCRIPTION_SUMMARY "endless runner inside a tube")
+# Lines of at most 80 characters, as Debian's tools show them.
 set(CPACK_PACKAGE_DESCRIPTION
-    "Your ball races along the inside wall of a tube that never ends. Turn around the tube's axis to dodge the obstacles and collect coins; every obstacle you hit costs one of three lives, and coins buy new skins for the ball. Play with the mouse, the arrow keys, a touch screen or a game controller.")
+    "Your ball races along the inside wall of a tube that never ends.\nTurn around the tube's axis to dodge the obstacles and collect coins;\nevery obstacle you hit costs one of three lives, a short video continues\na run up to four times, and coins buy new skins for the ball. Play with\nthe mouse, the arrow keys, a touch screen or a game controller.")
 set(CPACK_PACKAGING_INSTALL_PREFIX /usr)
 set(CPACK_STRIP_FILES ON)
 

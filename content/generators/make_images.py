@@ -62,6 +62,8 @@ def jobs():
         out.append((f"sprites/ui/{name}", function, args, False))
     for size in app_icon.SIZES:
         out.append((f"icons/tube-runner-{size}", app_icon.icon, (size,), False))
+    # The window's own icon, which task bars and window switchers show.
+    out.append(("sprites/app_icon", app_icon.icon, (64,), False))
     return out
 
 

@@ -106,6 +106,9 @@ void Emit(LogState& state, LogLevel level, std::string message) {
     state.records.push_back({level, std::move(message)});
 }
 
+// How many times in a row a message is said before it is only counted.
+constexpr std::uint64_t SaidInFull = 3;
+
 // Says how often the last message came again since it was last said.
 void SayRepeats(LogState& state) {
     if (state.repeats == state.repeatsSaid) return;
@@ -127,8 +130,14 @@ void Log::Write(LogLevel level, std::string message) {
         message = fmt::format("{0}… (cut: {1} bytes in all)", utf8::Prefix(message, MessageLimit), length);
     }
     if (level == state.lastLevel && message == state.last) {
-        // Said again only with its count, after 10, 100, 1000... repeats.
+        // The first few times in a row are said as they come (an event a player causes
+        // twice is two lines); from then on only with a count, after 10, 100, 1000...
         ++state.repeats;
+        if (state.repeats < SaidInFull) {
+            state.repeatsSaid = state.repeats;
+            Emit(state, level, std::move(message));
+            return;
+        }
         std::uint64_t mark = 10;
         while (mark < state.repeats) mark *= 10;
         if (mark == state.repeats) SayRepeats(state);

@@ -4,9 +4,16 @@
 
 #include <algorithm>
 #include <chrono>
+#include <optional>
 #include <thread>
+#include <vector>
+
+#ifndef __EMSCRIPTEN__
+#include <stb/stb_image.h>
+#endif
 
 #include "platform/app/Application.h"
+#include "platform/core/FileBytes.h"
 #include "platform/core/Log.h"
 #include "platform/input/Haptics.h"
 #include "platform/input/Input.h"
@@ -78,6 +85,28 @@ SDL_Point WindowOrigin(const std::optional<Vector2Int>& asked, int width, int he
     return centred;
 }
 
+// The window's icon from a PNG file; a file that cannot be read leaves the desktop's own.
+void SetIcon(SDL_Window* window, const std::string& file) {
+#ifdef __EMSCRIPTEN__
+    (void)window;
+    (void)file;
+#else
+    if (file.empty()) return;
+    std::optional<std::vector<std::uint8_t>> bytes = ReadFileBytes(file, MediaFileLimit);
+    int width = 0, height = 0, channels = 0;
+    unsigned char* pixels = bytes ? stbi_load_from_memory(bytes->data(), static_cast<int>(bytes->size()), &width, &height, &channels, 4) : nullptr;
+    if (!pixels) {
+        Log::Warning("The window's icon \"{0}\" cannot be read", file);
+        return;
+    }
+    if (SDL_Surface* icon = SDL_CreateRGBSurfaceWithFormatFrom(pixels, width, height, 32, width * 4, SDL_PIXELFORMAT_RGBA32)) {
+        SDL_SetWindowIcon(window, icon);
+        SDL_FreeSurface(icon);
+    }
+    stbi_image_free(pixels);
+#endif
+}
+
 }  // namespace
 
 struct WindowBackend::Window {
@@ -142,6 +171,7 @@ bool WindowBackend::Open(const Settings& settings, std::string& problem) {
             continue;
         }
         SDL_GL_MakeCurrent(window, context);
+        SetIcon(window, settings.iconFile);
         _window->window = window;
         _window->context = context;
         _driver = SDL_GetCurrentVideoDriver();

@@ -60,6 +60,9 @@ public:
         // Seconds of game time per frame whatever the clock says, and no pacing (captures
         // and tests that must see the same frames every run); 0: real time.
         double fixedFrameTime = 0.0;
+        // A PNG file shown as the window's icon (task bars, window switchers); none: the
+        // desktop's default.
+        std::string iconFile;
     };
     // Opens the window and makes its context current; throws DisplayError.
     explicit WindowBackend(Settings settings);

@@ -30,11 +30,24 @@ pass
 
 root="$scratch/root"
 dpkg -x "$deb" "$root"
-program="$root/usr/bin/tube-runner"
-[[ -x "$program" ]] || fail "no /usr/bin/tube-runner in the package"
+program="$root/usr/games/tube-runner"
+[[ -x "$program" ]] || fail "no /usr/games/tube-runner in the package"
 if has_debug_info "$program"; then fail "the packaged program is not stripped"; fi
 has_debug_info "$build/app/tube-runner" || fail "the build's program lost its debug information"
 pass
+
+if readelf -S "$program" | grep -q '\.comment'; then fail "the packaged program keeps its .comment section"; fi
+pass
+
+# Debian's own checks of a package: no error and no warning (where lintian is installed).
+if command -v lintian >/dev/null; then
+  lintian --fail-on error,warning --suppress-tags-from-file /dev/null "$deb" >"$scratch/lintian.log" 2>&1 ||
+    fail "lintian: $(cat "$scratch/lintian.log")"
+  grep -E '^[EW]: ' "$scratch/lintian.log" && fail "lintian: $(cat "$scratch/lintian.log")"
+  pass
+else
+  echo "lintian is not installed: the package's Debian checks are not run"
+fi
 
 run_game "$program" --headless --frames 30
 grep -q "Content from $root/usr/share/tube-runner" "$scratch/run.log" || fail "not the packaged content: $(cat "$scratch/run.log")"

@@ -11,7 +11,7 @@ need desktop-file-validate appstreamcli groff readelf
 prefix="$scratch/prefix"
 cmake --install "$build" --prefix "$prefix" >"$scratch/install.log" || fail "cmake --install: $(cat "$scratch/install.log")"
 
-for path in bin/tube-runner share/tube-runner/build.json share/tube-runner/settings.json share/tube-runner/scenes \
+for path in games/tube-runner share/doc/tube-runner/copyright share/doc/tube-runner/changelog.gz share/tube-runner/build.json share/tube-runner/settings.json share/tube-runner/scenes \
   "share/applications/$id.desktop" "share/metainfo/$id.metainfo.xml" share/man/man6/tube-runner.6.gz; do
   [[ -e "$prefix/$path" ]] || fail "$path is not installed"
 done
@@ -49,7 +49,7 @@ pass
 
 # The installed program finds the installed content by itself, and keeps its settings in
 # the player's data folder.
-run_game "$prefix/bin/tube-runner" --headless --frames 3
+run_game "$prefix/games/tube-runner" --headless --frames 3
 grep -q "Content from $prefix/share/tube-runner" "$scratch/run.log" || fail "not the installed content: $(cat "$scratch/run.log")"
 [[ -f "$scratch/data-home/tube-runner/settings.sqlite3" ]] || fail "no settings in \$XDG_DATA_HOME/tube-runner"
 pass
