@@ -20,6 +20,7 @@
 #include "platform/app/DataFolder.h"
 #include "platform/app/StopSignals.h"
 #include "platform/core/Errors.h"
+#include "platform/core/Heap.h"
 #include "platform/core/Log.h"
 #include "platform/core/Random.h"
 #include "platform/loop/Engine.h"
@@ -205,6 +206,7 @@ int RunGame(const app::Options& options, const std::vector<app::ScriptEvent>& sc
 }  // namespace
 
 int main(int argc, char** argv) {
+    engine::Heap::KeepSteady();
     // ---- Command line
     app::Options options;
     if (auto exitCode = app::ParseCommandLine(argc, argv, options)) return *exitCode;

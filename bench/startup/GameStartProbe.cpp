@@ -22,6 +22,7 @@
 #include "bot/AutoPlayer.h"
 #include "platform/app/Application.h"
 #include "platform/app/BuildSettings.h"
+#include "platform/core/Heap.h"
 #include "platform/loop/Engine.h"
 #include "platform/loop/HeadlessBackend.h"
 #include "platform/loop/WindowBackend.h"
@@ -45,6 +46,7 @@ std::unique_ptr<engine::Backend> MakeBackend(bool headless) {
 
 int main(int argc, char** argv) {
     startup::Mark("main");
+    engine::Heap::KeepSteady();  // as the game's start sets it
     if (argc != 3) {
         std::fprintf(stderr, "usage: game-start-probe window|headless DATA_FOLDER\n");
         return 2;
