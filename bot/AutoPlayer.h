@@ -45,6 +45,9 @@ public:
     // not yet).
     int RunsEnded() const { return _runsEnded; }
     int FirstPlayFrame() const { return _firstPlayFrame; }
+    // Frames steered in runs, and how many of them made a new plan.
+    int SteeredFrames() const { return _steeredFrames; }
+    int Plans() const { return _plans; }
 
     // Whether the menu is up, settled and uncovered: the first frame that can take a click.
     static bool MenuTakesClicks();
@@ -55,6 +58,7 @@ protected:
 private:
     bool InRun(const Game::LevelManager* level) const;
     void Steer(Game::LevelManager& level);
+    bool NeedsPlan(const Steering& steering) const;
     void Drag(float pixels);
     void LiftPointer();
     void UseScreens();
@@ -67,6 +71,13 @@ private:
     engine::Ref<LevelCreator> _creator;
     TubeSurvey _survey;
     TubePlanner _planner;
+    // The plan being played: frames since it was made (-1: none), and what the survey
+    // showed then.
+    int _framesIntoPlan = -1;
+    std::size_t _plannedHazards = 0;
+    std::size_t _plannedCoins = 0;
+    int _plans = 0;
+    int _steeredFrames = 0;
     bool _pointerDown = false;
     engine::Vector2 _pointer{0.0f};
     int _nextPressFrame = 0;

@@ -10,6 +10,9 @@
 # a warning that its successor will not; EM_ASM blocks name their arguments $0, $1, ...
 target_compile_options(project_warnings INTERFACE -Wno-deprecated-experimental-coroutine -Wno-dollar-in-identifier-extension)
 
+# How the page's program is optimised when it is linked (wasm-opt).
+set(TUBE_RUNNER_WEB_OPTIMIZE -O2 CACHE STRING "The optimisation of the page's program at its link")
+
 # Link options of every browser program: WebGL 2 only (OpenGL ES 3.0), our own SDL2 build
 # instead of Emscripten's SDL 1 emulation, one thread, memory that grows as needed.
 set(web_link_options
@@ -23,10 +26,13 @@ file(WRITE "${CMAKE_CURRENT_BINARY_DIR}/web-library-functions.rsp"
   "-sDEFAULT_LIBRARY_FUNCS_TO_INCLUDE=[\"$autoResumeAudioContext\",\"$dynCall\"]\n")
 
 set_target_properties(tube-runner PROPERTIES SUFFIX ".js")
-file(GLOB_RECURSE web_content CONFIGURE_DEPENDS "${CMAKE_SOURCE_DIR}/content/*")
-list(FILTER web_content EXCLUDE REGEX "/content/generators/")
-# The UI's two faces (platform/ui/FontAtlas.h), from fonts-dejavu-core.
-set(web_fonts /usr/share/fonts/truetype/dejavu/DejaVuSans.ttf /usr/share/fonts/truetype/dejavu/DejaVuSans-Bold.ttf)
+# The content and the two faces of the UI (platform/ui/FontAtlas.h, from fonts-dejavu-core)
+# as scripts/build-web makes them smaller for the page; without it, as they are.
+set(TUBE_RUNNER_WEB_CONTENT "${CMAKE_SOURCE_DIR}/content" CACHE PATH "The content folder that goes into the page")
+set(TUBE_RUNNER_WEB_FONTS /usr/share/fonts/truetype/dejavu CACHE PATH "The folder of the UI's font files for the page")
+file(GLOB_RECURSE web_content CONFIGURE_DEPENDS "${TUBE_RUNNER_WEB_CONTENT}/*")
+list(FILTER web_content EXCLUDE REGEX "/generators/")
+set(web_fonts "${TUBE_RUNNER_WEB_FONTS}/DejaVuSans.ttf" "${TUBE_RUNNER_WEB_FONTS}/DejaVuSans-Bold.ttf")
 set(web_font_options)
 foreach(font ${web_fonts})
   get_filename_component(font_name "${font}" NAME)
@@ -35,14 +41,17 @@ endforeach()
 # What the page asks the game (app/web/PageHooks.cpp).
 target_sources(tube-runner PRIVATE "${CMAKE_SOURCE_DIR}/app/web/PageHooks.cpp")
 target_link_libraries(tube-runner PRIVATE nlohmann_json::nlohmann_json)
-target_link_options(tube-runner PRIVATE ${web_link_options} -O2
+# The browser's own pieces of the platform written in JavaScript.
+set(web_pre_js "${CMAKE_SOURCE_DIR}/platform/storage/WebStorage.js")
+set(web_js_libraries "${CMAKE_SOURCE_DIR}/platform/loop/WebPixelRatio.js")
+target_link_options(tube-runner PRIVATE ${web_link_options} ${TUBE_RUNNER_WEB_OPTIMIZE}
   -sENVIRONMENT=web -sEXPORTED_RUNTIME_METHODS=FS,ccall,UTF8ToString
-  "SHELL:--preload-file ${CMAKE_SOURCE_DIR}/content@/content"
-  "SHELL:--exclude-file ${CMAKE_SOURCE_DIR}/content/generators"
+  "SHELL:--preload-file ${TUBE_RUNNER_WEB_CONTENT}@/content"
+  "SHELL:--exclude-file ${TUBE_RUNNER_WEB_CONTENT}/generators"
   ${web_font_options}
-  "SHELL:--pre-js ${CMAKE_SOURCE_DIR}/platform/storage/WebStorage.js")
-set_property(TARGET tube-runner APPEND PROPERTY LINK_DEPENDS ${web_content} ${web_fonts}
-  "${CMAKE_SOURCE_DIR}/platform/storage/WebStorage.js")
+  "SHELL:--pre-js ${web_pre_js}"
+  "SHELL:--js-library ${web_js_libraries}")
+set_property(TARGET tube-runner APPEND PROPERTY LINK_DEPENDS ${web_content} ${web_fonts} ${web_pre_js} ${web_js_libraries})
 
 # ---- Engine tests under node
 # The few store tests that need a second process or a full disk are left out when they run

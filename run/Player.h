@@ -16,6 +16,7 @@
 #include "platform/scene/Behaviour.h"
 #include "platform/scene/Fields.h"
 #include "platform/scene/Methods.h"
+#include "values/ValueField.h"
 
 namespace Game {
 
@@ -27,6 +28,8 @@ public:
         f.Add("_backgroundMaterial", &Player::_backgroundMaterial);
         f.Add("_dieEffect", &Player::_dieEffect);
         f.Add("_blashClip", &Player::_blashClip);
+        f.Add("_deathClip", &Player::_deathClip);
+        f.Add("_steeringSensitivity", &Player::_steeringSensitivity);
         f.Add("_maxSweep", &Player::_maxSweep);
         f.Add("_maxRotateSpeed", &Player::_maxRotateSpeed);
         f.Add("_radius", &Player::_radius);
@@ -45,6 +48,9 @@ public:
     static void DescribeMethods(engine::MethodList<Player>& m) { m.Add("PlaySound", &Player::PlaySound); }
 
     engine::Event<> Died;
+    // A counted hit: the lives left after it (0 for the one that kills). Raised after the
+    // hearts, the sound and the burst, and before Died.
+    engine::Event<int> LifeLost;
 
     // ---- Set by the run controller
     bool Active = false;
@@ -104,6 +110,9 @@ public:
     float MaxSweep() const { return _maxSweep; }
     // Degrees a second about the tube axis at a full sweep.
     float MaxRotateSpeed() const { return _maxRotateSpeed; }
+    // How much a drag of one pixel steers, from the player's setting (0..1, stored): the
+    // middle, 0.5, is 1; the ends halve and double it.
+    static float SensitivityFactor(float setting);
 
 protected:
     void OnCreate() override;
@@ -119,7 +128,8 @@ private:
     void AdvanceAndTurn(float dt);
     void ChangeBackground();
     static void ReadAhead(int number);
-    void BlastSound();
+    void BlastSound(engine::AudioClip* clip);
+    float DragFactor() const;
     void SpawnDieEffect();
     static void SetBackgroundTexture(engine::Material* material, int number);
 
@@ -128,6 +138,9 @@ private:
     engine::Ref<engine::Material> _backgroundMaterial;
     engine::Ref<engine::ParticleSystem> _dieEffect;
     engine::Ref<engine::AudioClip> _blashClip;
+    engine::Ref<engine::AudioClip> _deathClip;  // the last hit's own sound; the blast without one
+    Tavrin::ObjectEssentials::Scriptable::ValueField<float> _steeringSensitivity{"STEERING"};
+    Tavrin::ObjectEssentials::IValue<float>* _sensitivity = nullptr;  // found on creation
     float _maxSweep = 0.0f;
     float _maxRotateSpeed = 0.0f;
     float _radius = 1.0f;

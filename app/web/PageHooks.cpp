@@ -1,7 +1,8 @@
 // What the browser page can ask the running game (app/web/index.html wraps these as
 // window.tubeRunner.game() and window.tubeRunner.inspect(name)): the page learns from them
-// when the menu is first up, and its tests find the buttons to tap and read what the game
-// shows. They only read; everything the tests do to the game goes through its input.
+// when the menu is first up and whether a run is live (the screen is kept on for one), and
+// its tests find the buttons to tap and read what the game shows. They only read;
+// everything the tests do to the game goes through its input.
 //
 // Each returns JSON text that stays valid until the next call of the same hook.
 
@@ -19,6 +20,7 @@
 #include "platform/render/Screen.h"
 #include "platform/scene/Scene.h"
 #include "platform/scene/SceneObject.h"
+#include "platform/time/Time.h"
 #include "platform/ui/RectTransform.h"
 #include "platform/ui/Text.h"
 #include "run/GameManager.h"
@@ -59,9 +61,11 @@ const char* Keep(std::string& slot, const nlohmann::json& value) {
 
 extern "C" {
 
-// {"scene", "menuShown", "menuReady", "screen": [w, h], "coins", "bestScore", and while there
-// is a run controller "run": {"state", "score", "lives", "ballAngle" (degrees about the
-// tube's axis)}}.
+// {"scene", "menuShown", "menuReady", "screen": [w, h], "unscaledTime" (seconds of the game's
+// clock without its time scale), "frames", "frameTime" (the last frame's, unscaled), "coins",
+// "bestScore", and while there
+// is a run controller "run": {"state", "paused", "score", "lives", "ballAngle" (degrees about
+// the tube's axis)}}.
 EMSCRIPTEN_KEEPALIVE const char* tube_runner_game() {
     static std::string text;
     nlohmann::json state;
@@ -69,11 +73,15 @@ EMSCRIPTEN_KEEPALIVE const char* tube_runner_game() {
     state["menuShown"] = MenuUp(false);
     state["menuReady"] = MenuUp(true);
     state["screen"] = {engine::Screen::Width(), engine::Screen::Height()};
+    state["unscaledTime"] = engine::Time::UnscaledNow();
+    state["frames"] = engine::Time::FrameCount();
+    state["frameTime"] = engine::Time::UnscaledDeltaTime();
     if (auto* coins = ResourceManager::CoinsValue()) state["coins"] = coins->Get();
     state["bestScore"] = MyGame::GameManager::BEST_SCORE();
     if (Game::LevelManager* level = Game::LevelManager::Instance()) {
         nlohmann::json run;
         run["state"] = RunStateName(level->CurrentState());
+        run["paused"] = engine::Time::TimeScale() == 0.0f;
         run["score"] = level->Score();
         if (Game::Player* player = level->Player()) {
             engine::Vector3 position = player->GetTransform().Position();
@@ -99,6 +107,13 @@ EMSCRIPTEN_KEEPALIVE const char* tube_runner_inspect(const char* name) {
         found["rect"] = {{"x", bounds.x}, {"y", bounds.y}, {"width", bounds.width}, {"height", bounds.height}};
     }
     return Keep(text, found);
+}
+
+// 1 while a run is being played: not paused (the pause button stops the game's time), not
+// over.
+EMSCRIPTEN_KEEPALIVE int tube_runner_run_live() {
+    Game::LevelManager* level = Game::LevelManager::Instance();
+    return level && level->CurrentState() == Game::LevelManager::State::Playing && engine::Time::TimeScale() > 0.0f ? 1 : 0;
 }
 
 }  // extern "C"

@@ -1,6 +1,7 @@
 #include "platform/loop/WebMainLoop.h"
 
 #include <emscripten.h>
+#include <emscripten/html5.h>
 
 #include <exception>
 
@@ -17,7 +18,13 @@ std::unique_ptr<Engine>& Running() {
     return engine;
 }
 
+bool& Stopped() {
+    static bool stopped = false;
+    return stopped;
+}
+
 void Stop(int exitCode) {
+    Stopped() = true;
     emscripten_cancel_main_loop();
     Running().reset();
     StoredSettings::Close();
@@ -25,6 +32,7 @@ void Stop(int exitCode) {
 }
 
 void Frame() {
+    if (Stopped()) return;
     static bool first = true;
     try {
         Running()->RunFrame();
@@ -42,13 +50,30 @@ void Frame() {
     if (Running()->QuitRequested()) Stop(0);
 }
 
+// A hidden page gets no animation frames until it is shown again, and a phone may end it
+// meanwhile. So one frame runs at once: it reads the window's hidden event, which pauses
+// a live run (as a lost focus does on the desktop) before the page goes out of sight, and
+// the stored settings' changes are saved. SDL's own listener, added with the window, has
+// queued that event by then.
+EM_BOOL OnVisibilityChange(int, const EmscriptenVisibilityChangeEvent* event, void*) {
+    if (event->hidden && Running() && !Stopped()) Frame();
+    return EM_FALSE;
+}
+
 }  // namespace
 
 void RunInBrowser(std::unique_ptr<Engine> engine) {
     Running() = std::move(engine);
+    emscripten_set_visibilitychange_callback(nullptr, EM_FALSE, OnVisibilityChange);
     // 0 frames per second: at the display's rate. Simulating an infinite loop unwinds to the
     // browser at once.
     emscripten_set_main_loop(Frame, 0, 1);
 }
 
 }  // namespace engine
+
+// The page gives the game up to another tab of it (app/web/index.html): the game stops as
+// at its end, its store closed, and the page saves the store and lets go of it.
+extern "C" EMSCRIPTEN_KEEPALIVE void tube_runner_leave() {
+    if (engine::Running() && !engine::Stopped()) engine::Stop(0);
+}

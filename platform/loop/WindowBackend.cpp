@@ -8,6 +8,7 @@
 
 #include "platform/app/Application.h"
 #include "platform/core/Log.h"
+#include "platform/input/Haptics.h"
 #include "platform/input/Input.h"
 #include "platform/loop/WindowPlacement.h"
 #include "platform/render/GlRenderer.h"
@@ -32,6 +33,8 @@ Key KeyOf(SDL_Keycode code) {
         case SDLK_RIGHT: return Key::Right;
         case SDLK_UP: return Key::Up;
         case SDLK_DOWN: return Key::Down;
+        case SDLK_LSHIFT:
+        case SDLK_RSHIFT: return Key::Shift;
         default: return Key::None;
     }
 }
@@ -166,6 +169,7 @@ bool WindowBackend::ShowError(const std::string& title, const std::string& messa
 }
 
 WindowBackend::~WindowBackend() {
+    Haptics::SetRumbleSink(nullptr);
     _controllers.reset();
     if (_window->context) SDL_GL_DeleteContext(_window->context);
     if (_window->window) SDL_DestroyWindow(_window->window);
@@ -178,7 +182,9 @@ double WindowBackend::NextFrameTime() {
     if (_fixedFrameTime > 0.0) return _fixedFrameTime;
     std::uint64_t now = SDL_GetPerformanceCounter();
     _frameStart = now;
-    if (_lastFrame == 0) {
+    // The first frame, and those of a hidden window: a page that was hidden got no frames
+    // at all, and its first one back would otherwise hand the game the whole time away.
+    if (_lastFrame == 0 || _hidden) {
         _lastFrame = now;
         int target = Application::TargetFrameRate();
         return 1.0 / (target > 0 ? target : 60);
@@ -193,7 +199,12 @@ void WindowBackend::Present() {
     // The controllers open once the first frame is up: SDL's search for them takes a few
     // milliseconds that the window's first picture does not wait for. Those plugged in
     // already are there for the next frame's input.
-    if (!_controllers) _controllers = std::make_unique<GameControllers>();
+    if (!_controllers) {
+        _controllers = std::make_unique<GameControllers>();
+        Haptics::SetRumbleSink([controllers = _controllers.get()](float strength, int milliseconds) {
+            controllers->Rumble(strength, milliseconds);
+        });
+    }
 #ifdef __EMSCRIPTEN__
     return;  // a page never waits: the browser calls the next frame when it is due
 #endif
@@ -329,8 +340,13 @@ void WindowBackend::PollEvents(InputState& input, FrameRequests& requests) {
         switch (event.type) {
             case SDL_QUIT: requests.quit = true; break;
             case SDL_WINDOWEVENT:
-                if (event.window.event == SDL_WINDOWEVENT_FOCUS_LOST) requests.pause = true;
-                if (event.window.event == SDL_WINDOWEVENT_FOCUS_GAINED) requests.pause = false;
+                // A hidden window (minimised, or a page out of sight) pauses as a lost focus does.
+                if (event.window.event == SDL_WINDOWEVENT_FOCUS_LOST || event.window.event == SDL_WINDOWEVENT_HIDDEN)
+                    requests.pause = true;
+                if (event.window.event == SDL_WINDOWEVENT_FOCUS_GAINED || event.window.event == SDL_WINDOWEVENT_SHOWN)
+                    requests.pause = false;
+                if (event.window.event == SDL_WINDOWEVENT_HIDDEN) _hidden = true;
+                if (event.window.event == SDL_WINDOWEVENT_SHOWN) _hidden = false;
                 HandleWindowEvent(event.window.event);
                 break;
             case SDL_MOUSEMOTION:

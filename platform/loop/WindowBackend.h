@@ -3,7 +3,9 @@
 // only that is offered), real frame times, and SDL's input.
 //
 // Frames: the real time since the last frame, at most 1/3 s (a stall never turns into a
-// leap of the game). Present() swaps with vsync where the driver offers it and then waits
+// leap of the game); the first frame and those of a hidden window count as one frame at
+// the target rate (a page out of sight gets no frames: its first one back is not the
+// time it was away). Present() swaps with vsync where the driver offers it and then waits
 // out the rest of 1 / Application::TargetFrameRate() from the frame's start (-1: no
 // waiting beyond vsync), asleep but for its last fraction of a millisecond. A frame that
 // took longer than that is not waited after.
@@ -13,8 +15,8 @@
 // positions) are scaled to pixels. The mouse events SDL makes up from touches are
 // dropped, or one tap would press twice. Keys map to platform/input/Keys.h (Android's
 // back button counts as Escape). Game controllers become keys too
-// (platform/loop/GameControllers.h). Losing the focus pauses, regaining it resumes;
-// closing the window quits.
+// (platform/loop/GameControllers.h). Losing the focus or being hidden pauses, regaining or
+// being shown resumes; closing the window quits.
 //
 // The window: resizable (the drawable size is the screen size of the next frame, and the
 // UI's canvas scaler follows it); F11 switches between a window and desktop fullscreen.
@@ -117,6 +119,7 @@ private:
     std::uint64_t _lastFrame = 0;  // performance counter at the start of the last frame
     std::uint64_t _frameStart = 0;  // ... and of this one
     std::uint64_t _nextDeadline = 0;
+    bool _hidden = false;  // since SDL's hidden event, until its shown one
     std::unordered_map<std::int64_t, int> _fingers;  // SDL finger -> our small finger id
     std::unique_ptr<GameControllers> _controllers;
 

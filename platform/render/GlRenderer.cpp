@@ -13,11 +13,13 @@
 #include <algorithm>
 #include <cstdlib>
 #include <cstring>
+#include <string_view>
 #include <unordered_map>
 
 #include "platform/core/Errors.h"
 #include "platform/core/Log.h"
 #include "platform/render/Camera.h"
+#include "platform/render/GpuContext.h"
 #include "platform/render/Material.h"
 #include "platform/render/Mesh.h"
 #include "platform/render/RenderBatch.h"
@@ -200,7 +202,11 @@ struct GlRenderer::State {
     std::vector<RenderVertex> meshScratch;
     std::vector<std::uint8_t> pixelScratch;
     bool reportedError = false;
+    bool checkErrors = false;
+    std::uint64_t contextGeneration = 0;
 
+    void CreateShared();
+    void Recreate();
     Program& ProgramFor(const Shader& shader);
     GLuint TextureFor(const Texture* texture);
     GpuMesh* MeshFor(const Mesh& mesh);
@@ -222,37 +228,71 @@ GlRenderer::GlRenderer() : _state(std::make_unique<State>()) {
                           gpu.find("SwiftShader") != std::string::npos;
     s.maxAnisotropy = MaxAnisotropyOfGpu(software);
     s.header = s.es ? "#version 300 es\nprecision highp float;\nprecision highp sampler2D;\n" : "#version 330 core\n";
+    s.contextGeneration = GpuContext::Generation();
+    s.checkErrors = ChecksErrors();
+    s.CreateShared();
+}
 
+// What every frame draws with: a white texture for untextured draws, the buffers of the
+// batches and the UI, the UI's shader.
+void GlRenderer::State::CreateShared() {
     const std::uint8_t whitePixel[4] = {255, 255, 255, 255};
-    glGenTextures(1, &s.white);
-    glBindTexture(GL_TEXTURE_2D, s.white);
+    glGenTextures(1, &white);
+    glBindTexture(GL_TEXTURE_2D, white);
     glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, 1, 1, 0, GL_RGBA, GL_UNSIGNED_BYTE, whitePixel);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_NEAREST);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_NEAREST);
 
-    glGenVertexArrays(1, &s.dynamicVao);
-    glGenBuffers(1, &s.dynamicVbo);
-    glGenBuffers(1, &s.dynamicIbo);
-    glBindVertexArray(s.dynamicVao);
-    glBindBuffer(GL_ARRAY_BUFFER, s.dynamicVbo);
-    glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, s.dynamicIbo);
+    glGenVertexArrays(1, &dynamicVao);
+    glGenBuffers(1, &dynamicVbo);
+    glGenBuffers(1, &dynamicIbo);
+    glBindVertexArray(dynamicVao);
+    glBindBuffer(GL_ARRAY_BUFFER, dynamicVbo);
+    glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, dynamicIbo);
     SetSceneVertexLayout();
 
-    glGenVertexArrays(1, &s.uiVao);
-    glGenBuffers(1, &s.uiVbo);
-    glGenBuffers(1, &s.uiIbo);
-    glBindVertexArray(s.uiVao);
-    glBindBuffer(GL_ARRAY_BUFFER, s.uiVbo);
-    glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, s.uiIbo);
+    glGenVertexArrays(1, &uiVao);
+    glGenBuffers(1, &uiVbo);
+    glGenBuffers(1, &uiIbo);
+    glBindVertexArray(uiVao);
+    glBindBuffer(GL_ARRAY_BUFFER, uiVbo);
+    glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, uiIbo);
     SetUiVertexLayout(0);
     glBindVertexArray(0);
 
-    s.ui.id = LinkProgram(s.header, UiVertexSource, UiFragmentSource, "UI");
-    s.ui.projection = glGetUniformLocation(s.ui.id, "u_Projection");
-    s.uiFlip = glGetUniformLocation(s.ui.id, "u_FlipV");
-    glUseProgram(s.ui.id);
-    glUniform1i(glGetUniformLocation(s.ui.id, "_MainTex"), 0);
+    ui = Program{};
+    ui.id = LinkProgram(header, UiVertexSource, UiFragmentSource, "UI");
+    ui.projection = glGetUniformLocation(ui.id, "u_Projection");
+    uiFlip = glGetUniformLocation(ui.id, "u_FlipV");
+    glUseProgram(ui.id);
+    glUniform1i(glGetUniformLocation(ui.id, "_MainTex"), 0);
     glUseProgram(0);
+}
+
+// A new context (the old one was lost with everything in it): the GPU copies are made
+// again as they are drawn, textures from their files or the pixels they keep, meshes from
+// their vertices, shaders from their sources; render textures start cleared.
+void GlRenderer::State::Recreate() {
+    programs.clear();
+    textures.clear();
+    meshes.clear();
+    targets.clear();
+    cameraStamp = 0;
+    reportedError = false;
+    while (glGetError() != GL_NO_ERROR) {}  // the loss itself, reported by the old context
+    CreateShared();
+}
+
+bool GlRenderer::ChecksErrors() {
+#ifndef NDEBUG
+    return true;
+#else
+    static const bool asked = [] {
+        const char* value = std::getenv("TUBE_RUNNER_GL_CHECKS");
+        return value && std::string_view(value) == "1";
+    }();
+    return asked;
+#endif
 }
 
 GlRenderer::~GlRenderer() {
@@ -522,6 +562,14 @@ void GlRenderer::State::ApplyMaterial(const Program& program, const Shader& shad
 void GlRenderer::BeginFrame(Vector2Int screenSize) {
     State& s = *_state;
     s.screen = screenSize;
+    if (s.contextGeneration != GpuContext::Generation() && !GpuContext::Lost()) {
+        s.contextGeneration = GpuContext::Generation();
+        s.Recreate();
+        Log::Info("The GPU's context was lost and is back: its textures, meshes and shaders are made again");
+    }
+    // glGetError waits for the GPU (in a browser, a round trip to its GPU process), so
+    // only debug builds and tests ask it.
+    if (!s.checkErrors || GpuContext::Lost()) return;
     GLenum error = glGetError();
     if (error != GL_NO_ERROR && !s.reportedError) {
         s.reportedError = true;
@@ -530,6 +578,7 @@ void GlRenderer::BeginFrame(Vector2Int screenSize) {
 }
 
 void GlRenderer::ClearScreen(Color color) {
+    if (GpuContext::Lost()) return;  // nothing to draw with until the browser gives a new context
     glBindFramebuffer(GL_FRAMEBUFFER, 0);
     glViewport(0, 0, _state->screen.x, _state->screen.y);
     glDisable(GL_SCISSOR_TEST);
@@ -539,6 +588,7 @@ void GlRenderer::ClearScreen(Color color) {
 }
 
 void GlRenderer::DrawCamera(const Camera& camera, const RenderBatch& batch, RenderStats& stats) {
+    if (GpuContext::Lost()) return;  // nothing to draw with until the browser gives a new context
     State& s = *_state;
     ++stats.cameras;
     if (const RenderTexture* target = camera.TargetTexture()) glBindFramebuffer(GL_FRAMEBUFFER, s.TargetFor(*target).framebuffer);
@@ -675,6 +725,7 @@ void EndScreenOverlay() {
 }  // namespace
 
 void GlRenderer::DrawUi(const ImDrawList& list, RenderStats& stats) {
+    if (GpuContext::Lost()) return;  // nothing to draw with until the browser gives a new context
     State& s = *_state;
     BeginScreenOverlay(s.screen);
     glUseProgram(s.ui.id);
@@ -686,6 +737,7 @@ void GlRenderer::DrawUi(const ImDrawList& list, RenderStats& stats) {
 }
 
 void GlRenderer::DrawOverlay(const ImDrawData& data, RenderStats& stats) {
+    if (GpuContext::Lost()) return;  // nothing to draw with until the browser gives a new context
     State& s = *_state;
     if (data.CmdListsCount == 0) return;
     BeginScreenOverlay(s.screen);
@@ -707,6 +759,7 @@ std::vector<std::uint8_t> GlRenderer::ReadPixels(const RenderTexture* source, in
     width = std::max(width, 0);
     height = std::max(height, 0);
     std::vector<std::uint8_t> pixels(static_cast<std::size_t>(width) * static_cast<std::size_t>(height) * 4, 0);
+    if (GpuContext::Lost()) return pixels;
     int sourceWidth = s.screen.x, sourceHeight = s.screen.y;
     if (source) {
         glBindFramebuffer(GL_READ_FRAMEBUFFER, s.TargetFor(*source).framebuffer);

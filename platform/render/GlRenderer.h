@@ -2,7 +2,9 @@
 // GlRenderer: the OpenGL side of the render module. It needs a current OpenGL 3.3 core
 // (or OpenGL ES 3.0) context, which the window backend makes, and keeps the GPU copies of
 // textures, meshes, render textures and the compiled shaders. Only the render module
-// uses it.
+// uses it. When the context was lost and a new one took its place (platform/render/
+// GpuContext.h), the next frame makes all of them again; while it is lost, drawing does
+// nothing.
 
 #include <cstdint>
 #include <memory>
@@ -30,6 +32,9 @@ public:
     GlRenderer& operator=(const GlRenderer&) = delete;
 
     std::string Description() const;
+    // Whether BeginFrame asks the GPU for errors: in debug builds, and where the
+    // environment has TUBE_RUNNER_GL_CHECKS=1 (the tests).
+    static bool ChecksErrors();
 
     void BeginFrame(Vector2Int screenSize);
     // Clears the screen (when no camera draws to it).

@@ -1,15 +1,26 @@
 // The browser build in headless Chromium, driven by puppeteer-core: the page of build-web/
-// is served on 127.0.0.1 and opened as a phone held upright, and the game is played as a
+// is served on 127.0.0.1 (app/web/serve.mjs) and opened from a cold cache as a phone held
+// upright (390 x 844 CSS pixels at device scale 3, touch), and the game is played as a
 // person plays it, with taps, drags, the mouse and the keys:
-//   - the page loads without a console error and the menu comes up;
+//   - the page loads without a console error and the menu comes up; the server sends its
+//     files compressed and once; the canvas has at most 1.5 pixels per CSS pixel;
+//   - Chromium finds the page installable (its manifest, icons and offline copy);
 //   - the menu is drawn: a screenshot shows the play button's green where the scene's layout
 //     puts it and the test ad banner's dark strip at the bottom;
-//   - the sound waits for the first tap and runs after it;
-//   - the daily gift is collected; a tap on play starts a run; a finger, the mouse and the
-//     arrow keys steer the ball; drags go on until the score text changes; the run ends;
-//   - after a reload of the page the menu shows the same coins and best score;
+//   - the sound waits for the first tap and runs after it; that tap makes the page full
+//     screen and asks for persistent storage;
+//   - the daily gift is collected; a tap on play starts a run, which keeps the screen on; a
+//     finger, the mouse and the arrow keys steer the ball; a hidden page pauses the run
+//     (the screen may sleep) and its first frame back is one frame, not the time away;
+//     drags go on until the score text changes; the run ends;
+//   - after a reload of the page the menu shows the same coins and best score, and the
+//     reload fetches next to nothing; with the server gone the page still plays (offline);
+//   - a lost and restored WebGL context: the menu is drawn again;
+//   - with the CPU slowed down 4x the game still takes taps and keys;
 //   - the store page opens in a new tab; the quit pop-up's QUIT brings the menu back;
-//   - the canvas and the game's layout follow a taller phone and a landscape window.
+//   - the canvas and the game's layout follow a taller phone and a landscape window;
+//   - a second tab says that the game is open in another tab; its PLAY HERE stops the
+//     first tab, which gives its store up, and the second plays with the same coins.
 //
 //   node tests/web/browser-test.mjs PAGE_FOLDER NPM_FOLDER [CHROMIUM]
 //
@@ -25,7 +36,7 @@ import fs from 'node:fs';
 
 import { launchChromium } from './chromium.mjs';
 import { downloadSize } from './measure.mjs';
-import { decodePng } from './png.mjs';
+import { decodePng } from '../../app/web/png.mjs';
 import { servePage } from '../../app/web/serve.mjs';
 
 const [pageFolder, npmFolder, chromium = '/usr/bin/chromium'] = process.argv.slice(2);
@@ -36,11 +47,17 @@ if (!pageFolder || !npmFolder) {
 const mainScene = JSON.parse(fs.readFileSync(new URL('../../content/scenes/Main.json', import.meta.url)));
 
 // A phone held upright, a taller one with a denser screen, and a desktop's landscape window.
-const phone = { width: 360, height: 640, deviceScaleFactor: 1, isMobile: true, hasTouch: true };
+const phone = { width: 390, height: 844, deviceScaleFactor: 3, isMobile: true, hasTouch: true };
 const tallPhone = { ...phone, width: 412, height: 915, deviceScaleFactor: 2 };
-const landscape = { ...phone, width: 1024, height: 640 };
+const landscape = { width: 1024, height: 640, deviceScaleFactor: 1, isMobile: false, hasTouch: true };
+// The canvas's drawing buffer for a canvas of `width` x `height` CSS pixels: at most 1.5
+// pixels per CSS pixel and 1600 in height, never fewer than one (platform/loop/WebPixelRatio.js).
+function drawnSize(viewport, width = viewport.width, height = viewport.height) {
+  const ratio = Math.min(viewport.deviceScaleFactor, Math.max(1, Math.min(1.5, 1600 / height)));
+  return [Math.floor(width * ratio), Math.floor(height * ratio)];
+}
 const startTimeoutMs = 60000;
-const pageBackground = [17, 17, 17];
+const pageBackground = [7, 3, 15];  // the game's night blue (app/web/pack.mjs)
 const bannerColour = [0.12 * 255, 0.12 * 255, 0.18 * 255];  // the test ad network's banner
 
 // ---- Checks
@@ -60,7 +77,11 @@ function watch(page) {
   const seen = { problems: [], log: [], requests: [] };
   page.on('console', (message) => {
     seen.log.push(message.text());
-    if (message.type() === 'error') seen.problems.push('console error: ' + message.text());
+    // Chromium's own note when a frame kept the main thread longer than it waits for a
+    // touch to be answered (software drawing of a phone-sized page, a slowed-down CPU):
+    // it then counts the touch as one that cannot be cancelled. Nothing on the page scrolls.
+    if (message.text().startsWith('Ignored attempt to cancel a touch')) return;
+    if (message.type() === 'error') seen.problems.push(`console error: ${message.text()} (after check ${results.length})`);
   });
   page.on('pageerror', (error) => seen.problems.push('uncaught: ' + error.message));
   page.on('requestfailed', (request) => seen.problems.push('request failed: ' + request.url()));
@@ -247,9 +268,33 @@ async function turnOf(session, input) {
 
 const run = (session) => ask(session, 'tubeRunner.game()').then((game) => game.run);
 
+// ---- The network
+
+// Waits until the server has sent nothing for a second.
+async function quiet(server) {
+  let last = server.transferred(), since = Date.now();
+  while (Date.now() - since < 1000) {
+    await sleep(100);
+    if (server.transferred() !== last) {
+      last = server.transferred();
+      since = Date.now();
+    }
+  }
+}
+
+// The bytes of the brotli copies of what the page loads to play (or of the file itself
+// where it has none): what a first visit should cost.
+function compressedSize(folder) {
+  const files = JSON.parse(fs.readFileSync(`${folder}/index.html`, 'utf8').match(/files: (\{[^}]*\})/)[1]);
+  let loaded = 0;
+  for (const name of ['index.html', ...Object.values(files)])
+    loaded += fs.existsSync(`${folder}/${name}.br`) ? fs.statSync(`${folder}/${name}.br`).size : fs.statSync(`${folder}/${name}`).size;
+  return { loaded };
+}
+
 // ---- The test
 
-const server = await servePage(pageFolder);
+let server = await servePage(pageFolder);
 const chromiumRun = await launchChromium(npmFolder, chromium, phone);
 const { browser } = chromiumRun;
 try {
@@ -265,20 +310,42 @@ try {
   const inspect = (name) => ask(session, `tubeRunner.inspect(${JSON.stringify(name)})`);
   const menuReady = (what) => until(what, () => ask(session, 'tubeRunner.menuReadyMs !== null && tubeRunner.game().menuReady'), startTimeoutMs);
 
+  await session.send('Browser.grantPermissions', { origin: server.url.replace(/\/$/, ''), permissions: ['wakeLockScreen'] });
+
   // ---- The first load: the menu
   await page.goto(server.url, { waitUntil: 'load' });
   await menuReady('the menu');
+  // What the first visit sent: the page, and the offline copy as it installs (from the
+  // browser's HTTP cache, so not the files again).
+  const offlineCopy = await until('the offline copy', () => ask(session, `navigator.serviceWorker.getRegistration()
+    .then((r) => Boolean(r && r.active && r.active.state === 'activated'))`), 30000).catch(() => false);
+  await quiet(server);
+  const firstVisit = server.transferred();
+  const brotli = compressedSize(pageFolder);
   const times = await ask(session, '({ ...tubeRunner })');
   check('the game starts and shows its menu', times.state === 'running' && times.firstMenuFrameMs > 0, `state ${times.state}`);
   console.log(`first frame ${times.firstFrameMs} ms, first menu frame ${times.firstMenuFrameMs} ms, menu without the loading ` +
               `screen ${times.menuReadyMs} ms after the page began to load`);
   const size = downloadSize(pageFolder);
-  console.log(`the page downloads ${(size.gzipped / 1e6).toFixed(2)} MB gzipped (${(size.files / 1e6).toFixed(2)} MB as files)`);
+  console.log(`the page's files: ${(size.files / 1e6).toFixed(2)} MB, ${(brotli.loaded / 1e6).toFixed(2)} MB of them ` +
+              `loaded by the page as brotli; the first visit sent ${(firstVisit / 1e6).toFixed(2)} MB`);
+  check('the first visit gets the files compressed, each once, and installs the offline copy',
+        offlineCopy && firstVisit < brotli.loaded * 1.05 + 50000,
+        `${(firstVisit / 1e6).toFixed(2)} MB sent, the brotli copies ${(brotli.loaded / 1e6).toFixed(2)} MB`);
+  const installability = await session.send('Page.getInstallabilityErrors');
+  check('Chromium finds the page installable', installability.installabilityErrors.length === 0,
+        installability.installabilityErrors.map((e) => e.errorId).join(', '));
+  const manifest = JSON.parse(await ask(session, `fetch('manifest.webmanifest').then((r) => r.text())`));
+  check('the manifest names the game, runs it full screen upright and has a maskable icon',
+        manifest.name === 'Tube Runner' && manifest.display === 'fullscreen' && manifest.orientation === 'portrait' &&
+        manifest.icons.some((i) => i.purpose === 'maskable') && manifest.icons.some((i) => i.sizes === '512x512'),
+        `display ${manifest.display}, ${manifest.icons.length} icons`);
 
   const box = await canvasBox(session);
-  check('the canvas fills the page held upright, drawn at its size',
+  const [drawnWidth, drawnHeight] = drawnSize(phone);
+  check('the canvas fills the page held upright, drawn at 1.5 pixels per CSS pixel',
         box.x === 0 && box.y === 0 && box.width === phone.width && box.height === phone.height &&
-        box.bufferWidth === phone.width && box.bufferHeight === phone.height,
+        box.bufferWidth === drawnWidth && box.bufferHeight === drawnHeight,
         `${box.width} x ${box.height} CSS pixels at ${box.x},${box.y}, ${box.bufferWidth} x ${box.bufferHeight} drawn`);
   const banner = await until('the test ad banner', () => inspect('Test Ad Banner').then((o) => o && o.shown && o));
   const { image } = await checkPlayButton(page, session, phone, 'the menu');
@@ -304,6 +371,13 @@ try {
   const soundAfter = await until('the sound', () => ask(session, "tubeRunner.audio() === 'running' && 'running'"), 3000).catch(() => 'suspended');
   check('the sound waits for the first tap and starts with it', soundBefore === 'suspended' && soundAfter === 'running',
         `before ${soundBefore}, after ${soundAfter}`);
+  const afterTap = await until('full screen', () => ask(session, `document.fullscreenElement !== null && tubeRunner.persisted !== null &&
+    ({ fullscreen: true, persisted: tubeRunner.persisted })`), 3000).catch(() => ({ fullscreen: false }));
+  check('the first tap on a phone makes the page full screen and asks to keep the storage', afterTap.fullscreen,
+        `persisted ${afterTap.persisted}`);
+  // The rest of the test measures the page at its own size.
+  await ask(session, 'document.fullscreenElement ? document.exitFullscreen() : null');
+  await until('the page back from full screen', () => canvasBox(session).then((b) => b.width === phone.width && b.height === phone.height), 5000);
   await until('the daily gift', () => inspect('CollectButton').then((o) => o && o.shown));
   await sleep(600);  // its show animation
   const gift = Number((await inspect('GiftCoins')).text);
@@ -328,6 +402,30 @@ try {
   check('a finger, the mouse and the arrow keys steer the ball',
         turns.finger > 5 && turns.mouse > 5 && turns.right > 5 && turns.left < -5,
         Object.entries(turns).map(([k, v]) => `${k} ${v.toFixed(1)}°`).join(', '));
+  check('the screen is kept on during the run', await until('the wake lock', () => ask(session, 'tubeRunner.keptAwake'), 3000).catch(() => false));
+
+  // ---- A hidden page (another app in front): the run pauses, as on a lost focus
+  // The first frame after the page is back is timed where it runs: a callback of the same
+  // animation frame, queued after the game's.
+  await ask(session, `document.addEventListener('visibilitychange', function back() {
+    if (document.hidden) return;
+    document.removeEventListener('visibilitychange', back);
+    requestAnimationFrame(() => { window.firstFrameBack = tubeRunner.game().frameTime; });
+  })`);
+  const front = await browser.newPage();
+  await front.bringToFront();
+  await sleep(1500);
+  const hidden = await ask(session, `({ hidden: document.hidden, run: tubeRunner.game().run, awake: tubeRunner.keptAwake })`);
+  await page.bringToFront();
+  await front.close();
+  const frameBack = await until('the first frame back', () => ask(session, 'window.firstFrameBack'), 5000).catch(() => null);
+  check('a hidden page pauses the run through the pause button and lets the screen sleep',
+        hidden.hidden && hidden.run.state === 'playing' && hidden.run.paused && !hidden.awake &&
+        (await inspect('Paused')).shown, `paused ${hidden.run.paused}, kept awake ${hidden.awake}`);
+  check('the first frame after the page is back is one frame, not the time it was away', frameBack !== null && frameBack < 0.05,
+        `${frameBack === null ? 'none' : (frameBack * 1000).toFixed(1) + ' ms'} of game time, after 1.5 s away`);
+  await tap(page, session, 'ResumeButton');  // the player goes on
+  await until('the run going on', () => run(session).then((r) => !r.paused), 3000);
   let drags = 0;
   const scored = await until('a point', async () => {
     await fingerDrag(page, middle, drags++ % 2 ? -70 : 70);
@@ -344,18 +442,33 @@ try {
   check('the run ends on the game-over screen with its score as the best',
         ended.score > 0 && shownScore === String(ended.score) && afterRun.bestScore === ended.score,
         `score ${ended.score}, shown "${shownScore}", best ${afterRun.bestScore}, coins ${afterRun.coins}`);
+  check('the screen may sleep again after the run', await until('the wake lock to go', () => ask(session, '!tubeRunner.keptAwake'), 3000).catch(() => false));
 
   // ---- The same coins and best score after a reload
   await ask(session, 'Module.webStorage.saved()');
   check('the browser keeps the page\'s storage', await ask(session, 'Module.webStorage.persistent') === true);
+  const beforeReload = server.transferred();
   await page.reload({ waitUntil: 'load' });
   await menuReady('the menu after the reload');
+  await quiet(server);
+  const repeatVisit = server.transferred() - beforeReload;
+  check('a repeat visit fetches at most 100 KB (the offline copy has the files)', repeatVisit <= 100000,
+        `${(repeatVisit / 1e3).toFixed(1)} KB sent`);
   const reloaded = await game();
   const best = (await inspect('BestScore')).text, coins = (await inspect('CoinCount')).text;
   check('after a reload the menu shows the same coins and best score',
         best === `BEST  ${ended.score}` && coins === String(afterRun.coins) &&
         reloaded.coins === afterRun.coins && reloaded.bestScore === ended.score,
         `"${best}", coins "${coins}"`);
+
+  // ---- Offline: the server gone, the page plays from its offline copy
+  await server.close();
+  await page.reload({ waitUntil: 'load' });
+  const offline = await menuReady('the menu offline').then(() => game()).catch((error) => ({ error: error.message }));
+  check('with the server gone the page starts from its offline copy with the same coins',
+        offline.menuReady && offline.coins === afterRun.coins, offline.error || `coins ${offline.coins}`);
+  server = await servePage(pageFolder, server.port);
+  await menuReady('the menu');
 
   // ---- Store pages and quitting
   await tap(page, session, 'RateButton');
@@ -380,14 +493,44 @@ try {
   await sleep(300);
   await checkPlayButton(page, session, phone, 'the menu after quitting');
 
+  // ---- The GPU taken away and given back
+  await ask(session, `window.contextGone = document.getElementById('canvas').getContext('webgl2').getExtension('WEBGL_lose_context'),
+                      window.contextGone.loseContext()`);
+  await sleep(500);
+  const whileLost = await ask(session, `({ lost: document.getElementById('canvas').getContext('webgl2').isContextLost(), state: tubeRunner.state })`);
+  await ask(session, 'window.contextGone.restoreContext()');
+  await until('the context back', () => ask(session, `!document.getElementById('canvas').getContext('webgl2').isContextLost()`), 5000);
+  await sleep(800);
+  check('a lost WebGL context leaves the game running', whileLost.lost && whileLost.state === 'running' &&
+        (await ask(session, 'tubeRunner.state')) === 'running', `lost ${whileLost.lost}, state ${whileLost.state}`);
+  await checkPlayButton(page, session, phone, 'the menu after the context came back');
+
+  // ---- A slow phone: the CPU slowed down 4x
+  await session.send('Emulation.setCPUThrottlingRate', { rate: 4 });
+  const slowFrames = await ask(session, `new Promise((resolve) => {
+    const times = [], frame = (now) => { times.push(now); if (times.length < 30) requestAnimationFrame(frame);
+      else resolve(times.slice(1).map((t, i) => t - times[i]).sort((a, b) => a - b)[14]); };
+    requestAnimationFrame(frame); })`);
+  await tap(page, session, 'PlayButton');
+  const slowRun = await until('a run on a slow CPU', () => run(session).then((r) => r.state === 'playing'), 10000).catch(() => false);
+  const slowTurn = slowRun ? await turnOf(session, () => holdKey(page, 'ArrowRight', 400)) : 0;
+  await session.send('Emulation.setCPUThrottlingRate', { rate: 1 });
+  check('with the CPU slowed down 4x the game takes a tap and a key', slowRun && slowTurn > 5,
+        `median frame ${slowFrames.toFixed(0)} ms, turned ${slowTurn.toFixed(1)}°`);
+  await until('the end of that run', () => run(session).then((r) => r.state === 'gameOver'), 150000);
+  await page.reload({ waitUntil: 'load' });
+  await menuReady('the menu after the slow run');
+  await sleep(300);
+
   // ---- Other shapes of page
   await page.setViewport(tallPhone);
+  const [tallWidth, tallHeight] = drawnSize(tallPhone);
   const tall = await until('the canvas to follow the taller phone', () => canvasBox(session).then((b) =>
-    b.bufferWidth === tallPhone.width * 2 && b.bufferHeight === tallPhone.height * 2 && b), 5000).catch(() => null);
+    b.bufferWidth === tallWidth && b.bufferHeight === tallHeight && b), 5000).catch(() => null);
   const tallScreen = (await game()).screen;
-  check('on a taller phone with a denser screen the canvas fills the page at its device pixels',
+  check('on a taller phone with a denser screen the canvas fills the page at 1.5 pixels per CSS pixel',
         tall && tall.width === tallPhone.width && tall.height === tallPhone.height &&
-        tallScreen[0] === tallPhone.width * 2 && tallScreen[1] === tallPhone.height * 2,
+        tallScreen[0] === tallWidth && tallScreen[1] === tallHeight,
         tall ? `${tall.width} x ${tall.height} CSS pixels, the game's screen ${tallScreen.join(' x ')}` : 'the canvas kept its size');
   await sleep(300);
   await checkPlayButton(page, session, tallPhone, 'a taller phone');
@@ -404,7 +547,32 @@ try {
   const wide = await checkPlayButton(page, session, landscape, 'a landscape window');
   check('the page around the column keeps its background', near(wide.image.at(5, 5), pageBackground, 2), wide.image.at(5, 5).join(','));
 
-  check('no console errors, uncaught exceptions or failed requests', seen.problems.length === 0, seen.problems.slice(0, 5).join('; '));
+  // ---- A second tab: one tab at a time plays on the browser's store
+  const coinsInFirst = (await game()).coins;
+  const second = await browser.newPage();
+  await second.setViewport(phone);
+  const secondSeen = watch(second);
+  const secondSession = await second.createCDPSession();
+  await second.goto(server.url, { waitUntil: 'load' });
+  const waiting = await until('the second tab\'s message', () => ask(secondSession, `tubeRunner.state === 'elsewhere' &&
+    !document.getElementById('play-here').hidden && document.getElementById('message').textContent`), 10000).catch(() => null);
+  check('a second tab says that the game is open in another tab and offers to play there',
+        waiting === 'The game is open in another tab.' && (await ask(session, 'tubeRunner.state')) === 'running', `"${waiting}"`);
+  await second.click('#play-here');
+  await until('the menu in the second tab', () => ask(secondSession, 'tubeRunner.menuReadyMs !== null && tubeRunner.game().menuReady'), startTimeoutMs)
+    .catch(() => null);
+  const first = await ask(session, `({ state: tubeRunner.state, message: document.getElementById('message').textContent,
+    offer: !document.getElementById('play-here').hidden })`);
+  const inSecond = await ask(secondSession, 'tubeRunner.state === "running" && tubeRunner.game().coins');
+  check('PLAY HERE stops the first tab, which gives its store up, and the second plays with its coins',
+        first.state === 'elsewhere' && first.offer && first.message === 'The game is now open in another tab.' && inSecond === coinsInFirst,
+        `first tab ${first.state} "${first.message}", coins ${coinsInFirst} there, ${inSecond} here`);
+  await second.screenshot({ path: process.env.TUBE_RUNNER_SCREENSHOTS ? `${process.env.TUBE_RUNNER_SCREENSHOTS}/second-tab.png` : undefined });
+  await page.screenshot({ path: process.env.TUBE_RUNNER_SCREENSHOTS ? `${process.env.TUBE_RUNNER_SCREENSHOTS}/first-tab-given-up.png` : undefined });
+  await second.close();
+
+  check('no console errors, uncaught exceptions or failed requests', seen.problems.length === 0 && secondSeen.problems.length === 0,
+        [...seen.problems, ...secondSeen.problems].slice(0, 5).join('; '));
 
   // ---- A browser that refuses storage, as private browsing may
   const privateContext = await browser.createBrowserContext();
@@ -426,7 +594,7 @@ try {
   check('the browser test ran to its end', false, error.message);
 } finally {
   await chromiumRun.close();
-  server.close();
+  await server.close();
 }
 
 const failed = results.filter((ok) => !ok).length;

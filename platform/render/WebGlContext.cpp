@@ -1,0 +1,34 @@
+// The page's WebGL context can be lost (the GPU reset, a phone taking its memory back,
+// the WEBGL_lose_context extension) and given back. The browser restores a lost context
+// only if the page asks for it by preventing the loss's default; then it fires
+// webglcontextrestored with the same context, empty. The renderer makes its objects
+// again in the next frame (platform/render/GpuContext.h).
+
+#include <emscripten/html5.h>
+
+#include "platform/core/Log.h"
+#include "platform/render/GpuContext.h"
+
+namespace engine {
+namespace {
+
+EM_BOOL OnContextLost(int, const void*, void*) {
+    Log::Warning("The page's WebGL context was lost; the game waits for the browser to give it back");
+    GpuContext::MarkLost();
+    return EM_TRUE;  // prevents the default: the browser restores the context later
+}
+
+EM_BOOL OnContextRestored(int, const void*, void*) {
+    GpuContext::MarkRestored();
+    return EM_TRUE;
+}
+
+// The canvas is on the page before the program starts (app/web/index.html).
+[[maybe_unused]] const bool watching = [] {
+    emscripten_set_webglcontextlost_callback("#canvas", nullptr, EM_FALSE, OnContextLost);
+    emscripten_set_webglcontextrestored_callback("#canvas", nullptr, EM_FALSE, OnContextRestored);
+    return true;
+}();
+
+}  // namespace
+}  // namespace engine
