@@ -22,6 +22,7 @@
 #include "platform/app/DataFolder.h"
 #include "platform/app/StopSignals.h"
 #include "platform/core/Errors.h"
+#include "platform/core/Heap.h"
 #include "platform/core/Log.h"
 #include "platform/core/Random.h"
 #include "platform/loop/Engine.h"
@@ -115,16 +116,10 @@ std::unique_ptr<engine::Backend> MakeBackend(const app::Options& options) {
     return std::make_unique<engine::WindowBackend>(WindowSettings(options));
 }
 
-// The scripted input of whichever backend runs the game.
-engine::ScriptedInput& ScriptOf(engine::Backend& backend) {
-    if (auto* window = dynamic_cast<engine::WindowBackend*>(&backend)) return window->Script();
-    return dynamic_cast<engine::HeadlessBackend&>(backend).Script();
-}
-
 // The bot, on an object kept across scenes so that it plays on after a scene reload.
 void AddAutoPlayer(engine::Backend& backend) {
     engine::SceneObject& object = engine::SceneObject::Create("AutoPlayer");
-    object.AddComponent<Bot::AutoPlayer>().UseInput(&ScriptOf(backend));
+    object.AddComponent<Bot::AutoPlayer>().UseInput(&backend.Script());
     engine::Scenes::KeepAcrossScenes(object);
 }
 
@@ -166,7 +161,7 @@ int RunFrames(engine::Engine& engine, const app::Options& options, const std::ve
     std::stable_sort(captures.begin(), captures.end(),
                      [](const app::ScriptEvent& a, const app::ScriptEvent& b) { return a.frame < b.frame; });
     auto capture = captures.begin();
-    engine::ScriptedInput& input = ScriptOf(engine.GetBackend());
+    engine::ScriptedInput& input = engine.GetBackend().Script();
     Progress progress(options.progress);
     int frames = 0;
     while (!engine.QuitRequested() && !engine::StopSignals::Received() && (options.frames < 0 || frames < options.frames)) {
@@ -192,10 +187,9 @@ int RunGame(const app::Options& options, const std::vector<app::ScriptEvent>& sc
     running = std::make_unique<engine::Engine>(std::move(backend));
     engine::Engine& engine = *running;
     app::GameModules modules = app::InstallGameModules(engine, options.headless);
-    if (auto* shown = dynamic_cast<engine::WindowBackend*>(&engine.GetBackend())) {
+    if (engine.GetBackend().ShowsOverlay()) {
         modules.ui.SetImGuiOverlay(true);
-        engine::Log::Info("Drawing with {0} ({1} video{2})", modules.rendering.Description(), shown->VideoDriver(),
-                          shown->Vsync() ? ", vsync" : "");
+        engine::Log::Info("Drawing with {0} ({1})", modules.rendering.Description(), engine.GetBackend().DisplayDescription());
     }
     if (auto problem = app::LoadFirstScene(options.scene)) {
         Complain(*problem);
@@ -304,6 +298,7 @@ int Run(int argc, char** argv) {
 // set is already in it), and exit code 1, rather than an abort. The line is written
 // without allocating, as there may be no memory for it.
 int main(int argc, char** argv) {
+    engine::Heap::KeepSteady();
     try {
         return Run(argc, argv);
     } catch (const std::bad_alloc&) {

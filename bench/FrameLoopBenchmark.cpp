@@ -4,6 +4,7 @@
 
 #include <memory>
 
+#include "platform/core/Heap.h"
 #include "platform/loop/Engine.h"
 #include "platform/loop/HeadlessBackend.h"
 #include "platform/scene/Behaviour.h"
@@ -37,4 +38,13 @@ BENCHMARK(FramesWithBehaviours)->Arg(100)->Arg(1000)->Arg(5000);
 
 }  // namespace
 
-BENCHMARK_MAIN();
+// The heap policy is the program's (the game's start sets it), so the store's figures are
+// the game's.
+int main(int argc, char** argv) {
+    engine::Heap::KeepSteady();
+    benchmark::Initialize(&argc, argv);
+    if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    return 0;
+}

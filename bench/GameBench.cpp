@@ -63,9 +63,7 @@ bool StartEndlessRun(engine::Engine& engine, double seconds) {
 Bot::AutoPlayer& AddAutoPlayer(engine::Engine& engine) {
     engine::SceneObject& object = engine::SceneObject::Create("AutoPlayer");
     Bot::AutoPlayer& bot = object.AddComponent<Bot::AutoPlayer>();
-    engine::Backend& backend = engine.GetBackend();
-    if (auto* window = dynamic_cast<engine::WindowBackend*>(&backend)) bot.UseInput(&window->Script());
-    else bot.UseInput(&dynamic_cast<engine::HeadlessBackend&>(backend).Script());
+    bot.UseInput(&engine.GetBackend().Script());
     engine::Scenes::KeepAcrossScenes(object);
     return bot;
 }

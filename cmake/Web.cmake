@@ -57,10 +57,10 @@ set_property(TARGET tube-runner APPEND PROPERTY LINK_DEPENDS ${web_content} ${we
 # The few store tests that need a second process or a full disk are left out when they run
 # (tests/web/run).
 set(web_test_sources
-  tests/platform/FrameOrderTest.cpp
-  tests/platform/RoutineTest.cpp
+  tests/platform/loop/FrameOrderTest.cpp
+  tests/platform/time/RoutineTest.cpp
   tests/platform/TimeTest.cpp
-  tests/platform/LifecycleTest.cpp
+  tests/platform/scene/LifecycleTest.cpp
   tests/platform/storage/StoredSettingsTest.cpp
   tests/platform/storage/JsonTest.cpp)
 list(TRANSFORM web_test_sources PREPEND "${CMAKE_SOURCE_DIR}/")

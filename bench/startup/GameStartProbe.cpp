@@ -29,6 +29,7 @@
 #include "bot/AutoPlayer.h"
 #include "platform/app/Application.h"
 #include "platform/app/BuildSettings.h"
+#include "platform/core/Heap.h"
 #include "platform/loop/Engine.h"
 #include "platform/loop/HeadlessBackend.h"
 #include "platform/loop/WindowBackend.h"
@@ -54,6 +55,7 @@ std::unique_ptr<engine::Backend> MakeBackend(bool headless) {
 
 int main(int argc, char** argv) {
     startup::Mark("main");
+    engine::Heap::KeepSteady();  // as the game's start sets it
     if (argc != 3 && argc != 5) {
         std::fprintf(stderr, "usage: game-start-probe window|headless DATA_FOLDER [menu|run SECONDS]\n");
         return 2;

@@ -24,7 +24,7 @@ public:
 
     void SetFrameTime(double seconds) { _settings.frameTime = seconds; }
     void SetScreenSize(Vector2Int size) { _settings.screenSize = size; }
-    ScriptedInput& Script() { return _script; }
+    ScriptedInput& Script() override { return _script; }
 
 private:
     Settings _settings;

@@ -18,6 +18,7 @@
 #include "platform/input/Haptics.h"
 #include "platform/input/Input.h"
 #include "platform/loop/WindowPlacement.h"
+#include "platform/render/GlRenderer.h"
 
 namespace engine {
 namespace {
@@ -418,5 +419,7 @@ void WindowBackend::PollEvents(InputState& input, FrameRequests& requests) {
     StorePlacement(true);
     _script.ApplyFrame(input, requests.pause, requests.quit);
 }
+
+std::unique_ptr<GlRenderer> WindowBackend::CreateRenderer() { return std::make_unique<GlRenderer>(); }
 
 }  // namespace engine

@@ -90,9 +90,11 @@ public:
     // The game controllers open now (none before the first frame has been shown).
     int ControllerCount() const { return _controllers ? _controllers->Count() : 0; }
 
-    // Input to play into the window as if the player gave it, frame by frame, after
-    // whatever the window itself received (demos, captures and tests of the window).
-    ScriptedInput& Script() { return _script; }
+    ScriptedInput& Script() override { return _script; }
+    // The OpenGL renderer, on the window's context.
+    std::unique_ptr<GlRenderer> CreateRenderer() override;
+    bool ShowsOverlay() const override { return true; }
+    std::string DisplayDescription() const override { return _driver + " video" + (_vsync ? ", vsync" : ""); }
 
     // The longest frame time handed to the game, in seconds.
     static constexpr double MaxFrameTime = 1.0 / 3.0;

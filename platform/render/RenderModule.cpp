@@ -60,9 +60,7 @@ RenderModule* RenderModule::Current() { return CurrentModule(); }
 std::string RenderModule::Description() const { return _renderer ? _renderer->Description() : "none"; }
 
 RenderModule& InstallRendering(Engine& engine) {
-    std::unique_ptr<GlRenderer> renderer;
-    if (!engine.GetBackend().Headless()) renderer = std::make_unique<GlRenderer>();
-    return engine.AddModule(std::make_unique<RenderModule>(std::move(renderer)));
+    return engine.AddModule(std::make_unique<RenderModule>(engine.GetBackend().CreateRenderer()));
 }
 
 // ---- Frame steps

@@ -1,9 +1,6 @@
 #include "platform/storage/StoredSettings.h"
 
 #include <fcntl.h>
-#if defined(__GLIBC__) && !defined(__EMSCRIPTEN__)
-#include <malloc.h>
-#endif
 #include <sqlite3.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -78,26 +75,6 @@ constexpr const char* CreateSchema =
     " type TEXT NOT NULL CHECK (type IN ('int', 'float', 'text')),"
     " value"  // no declared type, so SQLite never converts what is stored
     ") WITHOUT ROWID";
-
-// ---- The heap
-
-// A write is one transaction, and SQLite frees the buffers of a transaction at its end.
-// Where they lie at the top of glibc's heap, glibc hands the memory back to the system at
-// that free and faults it in again at the next malloc: a write then costs two to four
-// times as much, depending on what else the heap holds. The heap is set as glibc's own
-// adjustment leaves it once the program has freed some large blocks (large blocks from
-// the heap, trimmed only past twice that), from the start and for good.
-void SteadyHeap() {
-#if defined(__GLIBC__) && !defined(__EMSCRIPTEN__)
-    static const bool done = [] {
-        constexpr int LargestFromHeap = 32 * 1024 * 1024;
-        mallopt(M_MMAP_THRESHOLD, LargestFromHeap);
-        mallopt(M_TRIM_THRESHOLD, 2 * LargestFromHeap);
-        return true;
-    }();
-    (void)done;
-#endif
-}
 
 // ---- SQLite failures
 
@@ -792,7 +769,6 @@ void Put(std::string_view key, Stored value) {
 // ---- Opening and closing
 
 void StoredSettings::Open(const std::filesystem::path& folder) {
-    SteadyHeap();
     Store& store = TheStore();
     if (store.batchDepth > 0) throw InvalidOperationError("Stored settings cannot be opened while a batch is open.");
     Close();

@@ -10,9 +10,9 @@
 //
 // A set costs the frame thread one small transaction and nothing more: the log is folded
 // into the file at scene switches, on Close, and, through a long run, by a background job
-// once it has grown to 256 KiB (see Checkpoint); and the first Open sets glibc's heap so
-// that the transaction's buffers are not handed back to the system and faulted in again
-// at every set, which would make its cost depend on what the rest of the heap holds.
+// once it has grown to 256 KiB (see Checkpoint). Its cost stays steady where the program
+// has set the heap at its start (engine::Heap::KeepSteady), so that the transaction's
+// buffers are not handed back to the system and faulted in again at every set.
 //
 // Writes that must land together go into a Batch: either all of them reach the disk or,
 // when the process dies first, none does.

@@ -83,11 +83,7 @@ void GameTest::RestartProgram() {
     ASSERT_TRUE(RunUntil(OnMenu, 10.0)) << "the menu never came up after the restart";
 }
 
-engine::ScriptedInput& GameTest::Script() {
-    engine::Backend& backend = _engine->GetBackend();
-    if (auto* window = dynamic_cast<engine::WindowBackend*>(&backend)) return window->Script();
-    return dynamic_cast<engine::HeadlessBackend&>(backend).Script();
-}
+engine::ScriptedInput& GameTest::Script() { return _engine->GetBackend().Script(); }
 
 engine::Vector2Int GameTest::ScreenSize() const { return _engine->GetBackend().ScreenSize(); }
 

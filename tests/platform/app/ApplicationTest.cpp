@@ -118,6 +118,10 @@ public:
     double NextFrameTime() override { return 1.0 / 60.0; }
     void PollEvents(engine::InputState&, engine::FrameRequests&) override {}
     engine::Vector2Int ScreenSize() const override { return {540, 960}; }
+    engine::ScriptedInput& Script() override { return _script; }
+
+private:
+    engine::ScriptedInput _script;
 };
 
 // Puts `folder` in front of PATH for one test.
