@@ -11,7 +11,11 @@
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
+#include <cstdint>
 #include <limits>
+
+#include "platform/core/Log.h"
+#include "platform/core/Utf8.h"
 
 namespace app {
 
@@ -25,6 +29,13 @@ std::string DefaultContentFolder() {
     return TUBE_RUNNER_CONTENT_DIR;
 }
 
+std::string ForTerminal(std::string_view text) {
+    constexpr std::size_t Limit = 2000;
+    std::string shown = engine::Log::Printable(text);
+    if (shown.size() <= Limit) return shown;
+    return std::string(engine::utf8::Prefix(shown, Limit)) + "… (cut: " + std::to_string(shown.size()) + " bytes in all)";
+}
+
 namespace {
 
 std::string OneLine(std::string text) {
@@ -32,6 +43,25 @@ std::string OneLine(std::string text) {
         if (c == '\n' || c == '\r') c = ' ';
     while (!text.empty() && text.back() == ' ') text.pop_back();
     return text;
+}
+
+// A whole number from 0 to 2^64-1, digits only (no sign, no exponent), said so when it is not.
+CLI::Validator Seed() {
+    return CLI::Validator(
+        [](std::string& text) -> std::string {
+            std::uint64_t value = 0;
+            const char* end = text.data() + text.size();
+            auto [last, error] = std::from_chars(text.data(), end, value);
+            if (text.empty() || !std::isdigit(static_cast<unsigned char>(text.front())) || error != std::errc() || last != end)
+                return "\"" + text + "\" is not a whole number from 0 to " + std::to_string(std::numeric_limits<std::uint64_t>::max());
+            return {};
+        },
+        "");
+}
+
+// A folder's name, which is not empty (an empty one would quietly mean the default).
+CLI::Validator FolderName() {
+    return CLI::Validator([](std::string& text) -> std::string { return text.empty() ? "an empty text is not a folder" : ""; }, "");
 }
 
 // A whole number in [lowest, highest], said so when it is not.
@@ -87,14 +117,16 @@ std::optional<int> ParseCommandLine(int argc, char** argv, Options& options) {
     auto* fullscreenFlag =
         cli.add_flag("--fullscreen", fullscreen, "Start in fullscreen (default: as the game was left; F11 switches)");
     cli.add_flag("--windowed", windowed, "Start in a window")->excludes(fullscreenFlag);
-    cli.add_option("--seed", options.seed, "Seed for the random numbers, for a repeatable run");
+    cli.add_option("--seed", options.seed, "Seed for the random numbers, for a repeatable run")->check(Seed())->type_name("N");
     options.contentFolder = DefaultContentFolder();
     cli.add_option("--content", options.contentFolder,
                    "Folder of the game's content: scenes, resources, settings.json (default: share/tube-runner beside the "
                    "installed program, else the content folder of the source tree)")
+        ->check(FolderName())
         ->type_name("DIR");
     cli.add_option("--data-dir", options.dataFolder,
                    "Folder for the player's stored settings (default: $XDG_DATA_HOME/tube-runner, else ~/.local/share/tube-runner)")
+        ->check(FolderName())
         ->type_name("DIR");
     cli.add_option("--screenshot", options.screenshot, "Save the last frame as a PNG file (with --frames)")
         ->type_name("FILE")
@@ -119,14 +151,14 @@ std::optional<int> ParseCommandLine(int argc, char** argv, Options& options) {
         ->check(Seconds(0.001, 86400.0))
         ->type_name("S");
     cli.footer("At the end the program prints a one-line JSON summary of the run on standard output. Exit codes: 0 a "
-               "normal end (also after SIGINT or SIGTERM), 1 a content error, no window or a data folder that another copy of "
+               "normal end (also after SIGINT, SIGTERM or SIGHUP), 1 a content error, no window or a data folder that another copy of "
                "the game is playing on, 2 bad options or a bad script.");
     try {
         cli.parse(argc, argv);
     } catch (const CLI::Success& helpOrVersion) {
         return cli.exit(helpOrVersion);
     } catch (const CLI::ParseError& error) {
-        std::fprintf(stderr, "tube-runner: %s (--help lists the options)\n", OneLine(error.what()).c_str());
+        std::fprintf(stderr, "tube-runner: %s (--help lists the options)\n", ForTerminal(OneLine(error.what())).c_str());
         return EXIT_BAD_USAGE;
     }
     options.frameTimeGiven = frameTime->count() > 0;

@@ -4,6 +4,7 @@
 #include <cstdint>
 #include <optional>
 #include <string>
+#include <string_view>
 
 namespace app {
 
@@ -27,7 +28,7 @@ struct Options {
     double progress = 0.0;           // seconds of game time between progress lines; 0: none
 };
 
-// Exit codes: a normal end (also after SIGINT or SIGTERM); a content error, a window that
+// Exit codes: a normal end (also after SIGINT, SIGTERM or SIGHUP); a content error, a window that
 // cannot be opened or a data folder that another copy of the game is playing on; bad
 // options or a bad script.
 constexpr int EXIT_NORMAL = 0;
@@ -38,6 +39,10 @@ constexpr int EXIT_BAD_USAGE = 2;
 // <prefix>/bin/tube-runner) when there is one, else the content folder of the source tree
 // the program was built from. So the same program runs from its build and installed.
 std::string DefaultContentFolder();
+
+// `text` as one line of the terminal may show it: control characters escaped as the log
+// escapes them, and cut when it is long (a value given may be megabytes).
+std::string ForTerminal(std::string_view text);
 
 // Parses the command line. Returns an exit code when the program should stop at once:
 // EXIT_NORMAL after --help or --version, EXIT_BAD_USAGE after a bad option, whose message

@@ -41,6 +41,7 @@ std::optional<std::string> LoadFirstScene(const std::string& startScene) {
     auto source = std::make_shared<engine::FileSceneSource>(engine::Resources::ContentFolder());
     if (!startScene.empty() && source->BuildIndexOf(startScene) > 0) GameLoader::SetSceneToOpen(startScene);
     engine::Scenes::SetSource(source);
+    engine::Resources::LoadDataAssets();
     engine::Scenes::LoadNow(source->NameAt(0));
     return std::nullopt;
 }

@@ -9,6 +9,7 @@
 #include <fstream>
 #include <sstream>
 
+#include "platform/core/FileBytes.h"
 #include "platform/input/KeyNames.h"
 
 namespace app {
@@ -109,11 +110,10 @@ std::vector<ScriptEvent> ParseInputScript(const std::string& text, const std::st
 }
 
 std::vector<ScriptEvent> ReadInputScript(const std::filesystem::path& file) {
-    std::ifstream in(file, std::ios::binary);
-    if (!in) throw ScriptError(file.string() + ": cannot be read");
-    std::ostringstream text;
-    text << in.rdbuf();
-    return ParseInputScript(text.str(), file.string());
+    std::string failure;
+    std::optional<std::vector<std::uint8_t>> bytes = engine::ReadFileBytes(file, engine::TextFileLimit, &failure);
+    if (!bytes) throw ScriptError(file.string() + ": " + failure);
+    return ParseInputScript(std::string(bytes->begin(), bytes->end()), file.string());
 }
 
 std::vector<ScriptEvent> CapturesOf(const std::vector<ScriptEvent>& events) {

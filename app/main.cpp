@@ -6,8 +6,10 @@
 #include <exception>
 #include <filesystem>
 #include <memory>
+#include <new>
 #include <optional>
 #include <string>
+#include <system_error>
 #include <vector>
 
 #include "app/CommandLine.h"
@@ -42,7 +44,7 @@ namespace {
 // One line on standard error for what stops the program before it runs. The text may come
 // from a file or the command line, so it is shown as the log shows texts.
 void Complain(const std::string& message) {
-    std::fprintf(stderr, "tube-runner: %s\n", engine::Log::Printable(message).c_str());
+    std::fprintf(stderr, "tube-runner: %s\n", app::ForTerminal(message).c_str());
 }
 
 // The content folder and the build settings in it. Returns what is wrong, for the user.
@@ -209,9 +211,8 @@ int RunGame(const app::Options& options, const std::vector<app::ScriptEvent>& sc
     return app::EXIT_NORMAL;
 }
 
-}  // namespace
-
-int main(int argc, char** argv) {
+// The whole program; main adds the last word on what nothing else caught.
+int Run(int argc, char** argv) {
     // ---- Command line
     app::Options options;
     if (auto exitCode = app::ParseCommandLine(argc, argv, options)) return *exitCode;
@@ -282,6 +283,8 @@ int main(int argc, char** argv) {
         exitCode = RunGame(options, script, std::move(backend), running);
     } catch (const engine::ContentError& error) {
         engine::Log::Error("{0}", error.what());
+    } catch (const std::bad_alloc&) {
+        engine::Log::Error("tube-runner stopped: out of memory");
     } catch (const std::exception& error) {
         engine::Log::Error("tube-runner stopped: {0}", error.what());
     }
@@ -291,4 +294,29 @@ int main(int argc, char** argv) {
     engine::StoredSettings::Close();
     engine::Log::SetFileOutput({});
     return engine::Application::EndProcess(exitCode);
+}
+
+}  // namespace
+
+// Memory that runs out, or a thread or other resource the system refuses, anywhere outside
+// the frames (which catch what their hooks throw): one line, the store closed (every value
+// set is already in it), and exit code 1, rather than an abort. The line is written
+// without allocating, as there may be no memory for it.
+int main(int argc, char** argv) {
+    try {
+        return Run(argc, argv);
+    } catch (const std::bad_alloc&) {
+        std::fputs("tube-runner: out of memory; the game ends (what it stored is kept)\n", stderr);
+    } catch (const std::system_error& error) {
+        std::fputs("tube-runner: the system refused what the game needs (", stderr);
+        std::fputs(error.what(), stderr);
+        std::fputs("); the game ends (what it stored is kept)\n", stderr);
+    } catch (const std::exception& error) {
+        Complain(std::string("stopped: ") + error.what());
+    }
+    try {
+        engine::StoredSettings::Close();
+    } catch (...) {
+    }
+    return app::EXIT_CONTENT_ERROR;
 }

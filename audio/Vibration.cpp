@@ -5,8 +5,11 @@
 #include "platform/app/AndroidBridge.h"
 
 namespace {
+// The game's own Android activity, which exposes the running activity as "currentActivity".
+constexpr const char* GAME_ACTIVITY_CLASS = "org.tuberunner.game.GameActivity";
+
 struct Bridge {
-    engine::JavaClass unityPlayer{"com.unity3d.player.UnityPlayer"};
+    engine::JavaClass gameActivity{GAME_ACTIVITY_CLASS};
     std::optional<engine::JavaObject> currentActivity;
     std::optional<engine::JavaObject> vibrator;
 };
@@ -20,11 +23,11 @@ Bridge& State() {
 void Vibration::SetUp() {
     Bridge& bridge = State();
     if (bridge.vibrator) return;
-    bridge.currentActivity = bridge.unityPlayer.GetStaticObject("currentActivity");
+    bridge.currentActivity = bridge.gameActivity.GetStaticObject("currentActivity");
     bridge.vibrator = bridge.currentActivity->CallObject("getSystemService", {std::string("vibrator")});
 }
 
-// The engine's own short vibration goes to the device directly, not through the bridge;
+// The standard short vibration goes to the device directly, not through the bridge;
 // this build has no vibrating device, so there is nothing to drive.
 void Vibration::Vibrate() {}
 

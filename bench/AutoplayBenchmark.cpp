@@ -13,6 +13,7 @@ void AutoplayHeadless(benchmark::State& state) {
     for (auto _ : state) engine->RunFrame(bench::FrameTime);
     state.SetItemsProcessed(state.iterations());  // frames: items_per_second is the frame rate
     state.counters["runs_ended"] = bot.RunsEnded();
+    state.counters["frames_planned_%"] = bot.SteeredFrames() ? 100.0 * bot.Plans() / bot.SteeredFrames() : 0.0;
     if (Game::LevelManager* level = Game::LevelManager::Instance()) state.counters["score"] = level->Score();
 }
 // Five minutes of game time, the same frames every time.

@@ -31,6 +31,13 @@ using State = Game::LevelManager::State;
 constexpr int FRAMES_AFTER_PRESS = 30;
 constexpr int FRAMES_BETWEEN_LOOKS = 6;
 
+// A plan is played for up to this many frames (one step of its search is two frames at
+// 60 a second), unless what the bot sees changes first.
+constexpr int FRAMES_PER_PLAN = 3;
+// How far the ball may be from where the plan has it before the bot plans again.
+constexpr float ANGLE_SLACK = 0.5f;
+constexpr float SWEEP_SLACK = 0.02f;
+
 engine::SceneObject* Shown(std::string_view name) {
     engine::SceneObject* object = engine::SceneObject::Find(name);
     return object && object->ActiveInHierarchy() ? object : nullptr;
@@ -68,6 +75,7 @@ void AutoPlayer::OnLateUpdate() {
         Steer(*level);
         return;
     }
+    _framesIntoPlan = -1;
     LiftPointer();
     if (engine::Time::FrameCount() < _nextPressFrame) return;
     _nextPressFrame = engine::Time::FrameCount() + FRAMES_BETWEEN_LOOKS;
@@ -86,7 +94,7 @@ void AutoPlayer::Steer(Game::LevelManager& level) {
     Game::Player& player = *level.Player();
     if (!_creator) _creator = engine::Ref<LevelCreator>(engine::SceneObject::FindObjectOfType<LevelCreator>());
     if (!_creator) return;
-    const float speed = 2.0f * player.timeRemaining;
+    const float speed = player.ForwardSpeed();
     _survey.Read(*_creator, player, speed * _planner.GetSettings().horizon + 10.0f);
     const float maxSweep = player.MaxSweep();
     if (maxSweep <= 0.0f) return;
@@ -95,9 +103,33 @@ void AutoPlayer::Steer(Game::LevelManager& level) {
     steering.maxRate = player.MaxRotateSpeed();
     steering.frameTime = engine::Time::DeltaTime();
     steering.smoothing = Game::Player::SweepSmoothing(steering.frameTime, static_cast<float>(engine::Screen::Width()));
-    _planner.Solve(_survey.Ball(), steering, _survey.Hazards(), _survey.Coins());
+    ++_steeredFrames;
+    float command = 0.0f;
+    if (NeedsPlan(steering)) {
+        _planner.Solve(_survey.Ball(), steering, _survey.Hazards(), _survey.Coins());
+        _framesIntoPlan = 0;
+        _plannedHazards = _survey.Hazards().size();
+        _plannedCoins = _survey.Coins().size();
+        ++_plans;
+        command = _planner.Command();
+    } else {
+        ++_framesIntoPlan;
+        command = _planner.FrameAhead(_framesIntoPlan)->command;
+    }
     // A mouse held down steers by how far it moves in a frame, up to the full sweep.
-    Drag(_planner.Command() * maxSweep);
+    Drag(command * maxSweep);
+}
+
+// The plan is played on while it is young, safe and on course, and the survey shows the
+// same hazards and coins as when it was made; otherwise the bot plans again at once.
+bool AutoPlayer::NeedsPlan(const Steering& steering) const {
+    if (_framesIntoPlan < 0 || _framesIntoPlan + 1 >= FRAMES_PER_PLAN || !_planner.Safe()) return true;
+    if (_survey.Hazards().size() != _plannedHazards || _survey.Coins().size() != _plannedCoins) return true;
+    const std::optional<TubePlanner::PlannedFrame> now = _planner.FrameAhead(_framesIntoPlan);
+    if (!now || !_planner.FrameAhead(_framesIntoPlan + 1)) return true;
+    if (!_pointerDown) return true;  // the drag starts again from the centre
+    const float off = std::abs(engine::math::DeltaAngle(now->angle, _survey.Ball().angle));
+    return off > ANGLE_SLACK || std::abs(now->sweep - steering.sweep) > SWEEP_SLACK;
 }
 
 void AutoPlayer::Drag(float pixels) {
@@ -162,9 +194,9 @@ bool AutoPlayer::PressOnGameOver() {
 
 // ---- The run, for the log
 
-void AutoPlayer::FollowRun(const Game::LevelManager* level) {
-    if (level != _level) {
-        _level = level;
+void AutoPlayer::FollowRun(Game::LevelManager* level) {
+    if (level != _level.Get()) {
+        _level = engine::Ref<Game::LevelManager>(level);
         _state = level ? level->CurrentState() : State::None;
     }
     if (!level) return;

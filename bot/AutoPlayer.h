@@ -30,6 +30,7 @@
 #include "level/LevelCreator.h"
 #include "platform/input/ScriptedInput.h"
 #include "platform/scene/Behaviour.h"
+#include "platform/scene/Ref.h"
 #include "run/LevelManager.h"
 
 namespace Bot {
@@ -44,6 +45,9 @@ public:
     // not yet).
     int RunsEnded() const { return _runsEnded; }
     int FirstPlayFrame() const { return _firstPlayFrame; }
+    // Frames steered in runs, and how many of them made a new plan.
+    int SteeredFrames() const { return _steeredFrames; }
+    int Plans() const { return _plans; }
 
     // Whether the menu is up, settled and uncovered: the first frame that can take a click.
     static bool MenuTakesClicks();
@@ -54,25 +58,33 @@ protected:
 private:
     bool InRun(const Game::LevelManager* level) const;
     void Steer(Game::LevelManager& level);
+    bool NeedsPlan(const Steering& steering) const;
     void Drag(float pixels);
     void LiftPointer();
     void UseScreens();
     bool Press(std::string_view objectName);
     bool PressOnGameOver();
-    void FollowRun(const Game::LevelManager* level);
+    void FollowRun(Game::LevelManager* level);
     void NoteLostLives(const Game::LevelManager& level);
 
     engine::ScriptedInput* _input = nullptr;
     engine::Ref<LevelCreator> _creator;
     TubeSurvey _survey;
     TubePlanner _planner;
+    // The plan being played: frames since it was made (-1: none), and what the survey
+    // showed then.
+    int _framesIntoPlan = -1;
+    std::size_t _plannedHazards = 0;
+    std::size_t _plannedCoins = 0;
+    int _plans = 0;
+    int _steeredFrames = 0;
     bool _pointerDown = false;
     engine::Vector2 _pointer{0.0f};
     int _nextPressFrame = 0;
     int _firstPlayFrame = -1;
 
     // The run being followed, for the log.
-    const Game::LevelManager* _level = nullptr;
+    engine::Ref<Game::LevelManager> _level;
     Game::LevelManager::State _state = Game::LevelManager::State::None;
     float _runStart = 0.0f;
     float _lastAlive = 0.0f;  // the last time the ball was rolling

@@ -55,22 +55,39 @@ TubePlanner::TubePlanner(Settings settings) : _settings(settings) {
     _cells.assign(cells, Open);
     _values.assign(cells * static_cast<std::size_t>(Rates()), 0.0f);
     _bonus.assign(cells, 0.0f);
-    _shifted.assign(static_cast<std::size_t>(Rates() * _settings.bins), 0.0f);
+    _binPoints.assign(static_cast<std::size_t>(_settings.bins), engine::Vector2(0.0f));
     _gain.assign(static_cast<std::size_t>(_settings.bins), 0.0f);
+    _keepRow.assign(static_cast<std::size_t>(_settings.bins), 0.0f);
     _path.assign(static_cast<std::size_t>(_steps + 1), 0.0f);
+    // The roll-out's frames, at any frame time down to a thousandth of a second.
+    _frames.reserve(static_cast<std::size_t>(std::ceil(static_cast<float>(_settings.rolloutSteps) * _settings.step / 1e-3f)) + 2);
 }
+
+namespace {
+
+// std::lround and engine::math::Repeat, inline for the roll-outs' inner loop (the same
+// results: a float plus a half is exact in a double).
+int RoundToInt(float x) {
+    const double d = x;
+    return d >= 0.0 ? static_cast<int>(d + 0.5) : -static_cast<int>(0.5 - d);
+}
+
+float Wrapped(float t, float length) { return std::clamp(t - std::floor(t / length) * length, 0.0f, length); }
+
+}  // namespace
 
 int TubePlanner::Bin(float angle) const {
     const float binWidth = 360.0f / static_cast<float>(_settings.bins);
-    const int bin = static_cast<int>(std::lround(engine::math::Repeat(angle, 360.0f) / binWidth));
+    const int bin = RoundToInt(Wrapped(angle, 360.0f) / binWidth);
     return bin % _settings.bins;
 }
 
 float TubePlanner::BinAngle(int bin) const { return 360.0f * static_cast<float>(bin) / static_cast<float>(_settings.bins); }
 
-bool TubePlanner::Touches(const Hazard& hazard, float angle, float z, const BallState& ball, float margin) {
-    const float a = angle * engine::math::Deg2Rad;
-    const engine::Vector3 at(ball.track * std::cos(a), ball.track * std::sin(a), z);
+namespace {
+
+// The squared distance from a point to the nearest point of the box.
+float SquaredGap(const Hazard& hazard, const engine::Vector3& at) {
     const engine::Vector3 offset = at - hazard.centre;
     engine::Vector3 closest = hazard.centre;
     for (int i = 0; i < 3; ++i) {
@@ -78,13 +95,61 @@ bool TubePlanner::Touches(const Hazard& hazard, float angle, float z, const Ball
         closest += hazard.axes[i] * along;
     }
     const engine::Vector3 gap = at - closest;
+    return glm::dot(gap, gap);
+}
+
+engine::Vector2 OnTrack(float angle, float track) {
+    const float a = angle * engine::math::Deg2Rad;
+    return {track * std::cos(a), track * std::sin(a)};
+}
+
+}  // namespace
+
+bool TubePlanner::Touches(const Hazard& hazard, float angle, float z, const BallState& ball, float margin) {
     const float reach = ball.radius + margin;
-    return glm::dot(gap, gap) <= reach * reach;
+    return SquaredGap(hazard, engine::Vector3(OnTrack(angle, ball.track), z)) <= reach * reach;
+}
+
+// Where the ball's centre is at each bin's angle, for its distance from the axis.
+void TubePlanner::PlaceBins(float track) {
+    if (track == _binsTrack) return;
+    _binsTrack = track;
+    for (int bin = 0; bin < _settings.bins; ++bin) _binPoints[static_cast<std::size_t>(bin)] = OnTrack(BinAngle(bin), track);
+}
+
+// How many bins either way the ball can be from where it starts, at `step`: the roll-out
+// turns it at most at the steering's full rate, the search by up to the top rate a step.
+void TubePlanner::FindReach(const BallState& ball, const Steering& steering) {
+    _centreBin = Bin(ball.angle);
+    const int rolled = std::min(_settings.rolloutSteps, _steps);
+    const float frame = std::max(steering.frameTime, 1e-4f);
+    const float frames = static_cast<float>(rolled) * _settings.step / frame + 2.0f;
+    const float degrees = std::abs(steering.maxRate) * std::max(1.0f, std::abs(steering.sweep)) * frame * frames;
+    const float binWidth = 360.0f / static_cast<float>(_settings.bins);
+    // Rounding to bins on the way, and a bin more to be sure.
+    const float rolledBins = std::min(degrees / binWidth + 3.0f, static_cast<float>(_settings.bins));
+    _rolloutReach = static_cast<int>(std::ceil(rolledBins));
+}
+
+int TubePlanner::ReachAt(int step) const {
+    const int rolled = std::min(_settings.rolloutSteps, _steps);
+    const int beyond = std::max(0, step - rolled);
+    return std::min(_settings.bins, _rolloutReach + _settings.topRate * beyond);
+}
+
+bool TubePlanner::Reachable(int step, int bin) const {
+    const int half = ReachAt(step);
+    if (2 * half + 1 >= _settings.bins) return true;
+    int apart = std::abs(bin - _centreBin);
+    apart = std::min(apart, _settings.bins - apart);
+    return apart <= half;
 }
 
 void TubePlanner::Solve(const BallState& ball, const Steering& steering, const std::vector<Hazard>& hazards,
                         const std::vector<Pickup>& coins) {
     Clear();
+    PlaceBins(ball.track);
+    FindReach(ball, steering);
     for (const Hazard& hazard : hazards) MarkHazard(hazard, ball);
     for (const Pickup& coin : coins) MarkCoin(coin, ball);
     Evaluate();
@@ -125,13 +190,15 @@ void TubePlanner::MarkHazard(const Hazard& hazard, const BallState& ball) {
                 high = static_cast<int>(std::ceil((middle + spread) / binWidth));
             }
         }
+        const float blocked = (ball.radius + _settings.margin) * (ball.radius + _settings.margin);
+        const float close = (ball.radius + _settings.closeMargin) * (ball.radius + _settings.closeMargin);
         for (int b = low; b <= high; ++b) {
             const int bin = ((b % _settings.bins) + _settings.bins) % _settings.bins;
             unsigned char& cell = CellAt(step, bin);
-            if (cell == Blocked) continue;
-            const float angle = BinAngle(bin);
-            if (Touches(at, angle, z, ball, _settings.margin)) cell = Blocked;
-            else if (Touches(at, angle, z, ball, _settings.closeMargin)) cell = Close;
+            if (cell == Blocked || !Reachable(step, bin)) continue;  // cells out of reach are never read
+            const float gap = SquaredGap(at, engine::Vector3(_binPoints[static_cast<std::size_t>(bin)], z));
+            if (gap <= blocked) cell = Blocked;
+            else if (gap <= close) cell = Close;
         }
     }
 }
@@ -153,41 +220,65 @@ void TubePlanner::MarkCoin(const Pickup& coin, const BallState& ball) {
 
 // ---- Searching it
 
-// Row by row from the horizon back. Values are kept by step, rate and bin, so that each
-// rate's row of the next step, shifted by its turn, is one run of memory: the search of a
-// step is then a few maxima over whole rows.
+namespace {
+
+// here[bin] = max(here[bin], after[bin + offset, wrapped] - cost) for bins in [from, to),
+// as runs of memory without a wrap inside.
+void TakeBetter(float* __restrict here, const float* __restrict after, int bins, int offset, float cost, int from, int to) {
+    const int wrapAt = std::clamp(bins - offset, from, to);  // bins from here on read from the row's start
+    for (int bin = from; bin < wrapAt; ++bin) here[bin] = std::max(here[bin], after[bin + offset] - cost);
+    for (int bin = wrapAt; bin < to; ++bin) here[bin] = std::max(here[bin], after[bin + offset - bins] - cost);
+}
+
+}  // namespace
+
+// Row by row from the horizon back, each state's value the best of the (up to three)
+// rates it can turn at next, read from the next step's row of that rate at the bin it
+// turns to. Only the steps after the roll-out are read (the roll-out plays the first ones
+// out itself), and of each only the bins the ball can reach by then, one or two runs of
+// the row.
 void TubePlanner::Evaluate() {
     const int bins = _settings.bins;
     const int top = _settings.topRate;
     const int rates = Rates();
     std::fill(&ValueAt(_steps, 0, -top), &ValueAt(_steps, 0, -top) + bins * rates, 0.0f);
-    for (int step = _steps - 1; step >= 0; --step) {
-        // The next step's values as seen from each bin of this one, turning at each rate.
-        for (int next = 0; next < rates; ++next) {
-            const float* after = &ValueAt(step + 1, 0, next - top);
-            float* shifted = &_shifted[static_cast<std::size_t>(next * bins)];
-            const int offset = ((next - top) % bins + bins) % bins;
-            std::copy(after + offset, after + bins, shifted);
-            std::copy(after, after + offset, shifted + (bins - offset));
+    const int firstRead = std::min(_settings.rolloutSteps, _steps);
+    float* gain = _gain.data();
+    for (int step = _steps - 1; step >= firstRead; --step) {
+        const int half = ReachAt(step);
+        int runs[2][2] = {{0, bins}, {0, 0}};
+        if (2 * half + 1 < bins) {
+            const int start = ((_centreBin - half) % bins + bins) % bins, end = start + 2 * half + 1;
+            runs[0][0] = start;
+            runs[0][1] = std::min(end, bins);
+            runs[1][1] = std::max(0, end - bins);
         }
-        for (int bin = 0; bin < bins; ++bin) {
-            const unsigned char cell = CellAt(step, bin);
-            _gain[static_cast<std::size_t>(bin)] = BonusAt(step, bin) - (cell == Close ? _settings.closeCost : 0.0f);
-        }
+        const float blockedValue = BLOCKED_VALUE + static_cast<float>(step);
+        const unsigned char* cells = &CellAt(step, 0);
+        const float* bonus = &BonusAt(step, 0);
+        // A blocked cell's value is its own; another's is the best way on plus its gain:
+        // value * keep + added, which is exact either way and needs no branch.
+        float* keep = _keepRow.data();
+        for (const auto& run : runs)
+            for (int bin = run[0]; bin < run[1]; ++bin) {
+                const bool blocked = cells[bin] == Blocked;
+                keep[bin] = blocked ? 0.0f : 1.0f;
+                gain[bin] = blocked ? blockedValue : bonus[bin] - (cells[bin] == Close ? _settings.closeCost : 0.0f);
+            }
         for (int rate = 0; rate < rates; ++rate) {
             float* here = &ValueAt(step, 0, rate - top);
-            std::fill(here, here + bins, BLOCKED_VALUE * 2.0f);
-            for (int next = std::max(0, rate - 1); next <= std::min(rates - 1, rate + 1); ++next) {
-                const float cost = _settings.turnCost * static_cast<float>(std::abs(next - top)) +
-                                   _settings.rateCost * static_cast<float>(std::abs(next - rate));
-                const float* shifted = &_shifted[static_cast<std::size_t>(next * bins)];
-                for (int bin = 0; bin < bins; ++bin) here[bin] = std::max(here[bin], shifted[bin] - cost);
+            for (const auto& run : runs) {
+                if (run[0] >= run[1]) continue;
+                std::fill(here + run[0], here + run[1], BLOCKED_VALUE * 2.0f);
+                for (int next = std::max(0, rate - 1); next <= std::min(rates - 1, rate + 1); ++next) {
+                    const float cost = _settings.turnCost * static_cast<float>(std::abs(next - top)) +
+                                       _settings.rateCost * static_cast<float>(std::abs(next - rate));
+                    const int offset = ((next - top) % bins + bins) % bins;
+                    TakeBetter(here, &ValueAt(step + 1, 0, next - top), bins, offset, cost, run[0], run[1]);
+                }
+                for (int bin = run[0]; bin < run[1]; ++bin) here[bin] = here[bin] * keep[bin] + gain[bin];
             }
-            for (int bin = 0; bin < bins; ++bin) here[bin] += _gain[static_cast<std::size_t>(bin)];
         }
-        for (int bin = 0; bin < bins; ++bin)
-            if (CellAt(step, bin) == Blocked)
-                for (int rate = -top; rate <= top; ++rate) ValueAt(step, bin, rate) = BLOCKED_VALUE + static_cast<float>(step);
     }
 }
 
@@ -209,6 +300,7 @@ float TubePlanner::Rollout(const BallState& ball, const Steering& steering, floa
     float angle = ball.angle, sweep = steering.sweep, value = 0.0f, time = 0.0f;
     int bin = Bin(angle);
     int rate = 0;
+    if (record) _frames.clear();
     for (int step = 0; step < steps; ++step) {
         if (record) _path[static_cast<std::size_t>(step)] = engine::math::Repeat(angle, 360.0f);
         const unsigned char cell = CellAt(step, bin);
@@ -220,11 +312,12 @@ float TubePlanner::Rollout(const BallState& ball, const Steering& steering, floa
             angle += steering.maxRate * sweep * frame;
             sweep += (command - sweep) * steering.smoothing;
             time += frame;
+            if (record && _frames.size() < _frames.capacity()) _frames.push_back({command, angle, sweep});
         }
         const int next = Bin(angle);
         const int moved = std::abs(((next - bin) % _settings.bins + _settings.bins + _settings.bins / 2) % _settings.bins -
                                    _settings.bins / 2);
-        const int nextRate = std::clamp(static_cast<int>(std::lround(steering.maxRate * sweep * _settings.step / binWidth)),
+        const int nextRate = std::clamp(RoundToInt(steering.maxRate * sweep * _settings.step / binWidth),
                                         -_settings.topRate, _settings.topRate);
         value -= _settings.turnCost * static_cast<float>(moved) + _settings.rateCost * static_cast<float>(std::abs(nextRate - rate));
         bin = next;
@@ -295,6 +388,11 @@ void TubePlanner::CheckPath() {
             _clearTime = static_cast<float>(step) * _settings.step;
             return;
         }
+}
+
+std::optional<TubePlanner::PlannedFrame> TubePlanner::FrameAhead(int frames) const {
+    if (frames < 0 || frames >= static_cast<int>(_frames.size())) return std::nullopt;
+    return _frames[static_cast<std::size_t>(frames)];
 }
 
 float TubePlanner::AngleAhead(float seconds) const {

@@ -28,6 +28,7 @@
 //   float command = planner.Command();       // the sweep to ask for next frame, -1 to 1
 //   float angle = planner.AngleAhead(0.5f);  // degrees, where the plan has the ball then
 
+#include <optional>
 #include <vector>
 
 #include "platform/core/Math.h"
@@ -100,6 +101,15 @@ public:
     // The planned angle `seconds` from now (degrees in [0, 360)), between the plan's steps
     // by the shorter way round.
     float AngleAhead(float seconds) const;
+    // The roll-out's frames as planned: the command given in each (frame 0 is the next
+    // frame, whose command is Command()) and the ball's angle (degrees, not wrapped) and
+    // sweep after it. None past the roll-out, or past a touch.
+    struct PlannedFrame {
+        float command = 0.0f;
+        float angle = 0.0f;
+        float sweep = 0.0f;
+    };
+    std::optional<PlannedFrame> FrameAhead(int frames) const;
     // Whether the plan reaches the horizon without touching a hazard.
     bool Safe() const { return _safe; }
     // Seconds until the plan's first touch (the horizon when it is safe).
@@ -122,6 +132,10 @@ private:
     }
     float& BonusAt(int step, int bin) { return _bonus[static_cast<std::size_t>(step * _settings.bins + bin)]; }
     void Clear();
+    void PlaceBins(float track);
+    void FindReach(const BallState& ball, const Steering& steering);
+    int ReachAt(int step) const;
+    bool Reachable(int step, int bin) const;
     void MarkHazard(const Hazard& hazard, const BallState& ball);
     void MarkCoin(const Pickup& coin, const BallState& ball);
     void Evaluate();
@@ -139,9 +153,14 @@ private:
     std::vector<unsigned char> _cells;
     std::vector<float> _values;
     std::vector<float> _bonus;
-    std::vector<float> _shifted;  // Evaluate's scratch rows
-    std::vector<float> _gain;
+    std::vector<engine::Vector2> _binPoints;  // the ball's centre at each bin's angle
+    float _binsTrack = -1.0f;                 // the distance from the axis they are for
+    int _centreBin = 0;                       // the ball's bin now
+    int _rolloutReach = 0;                    // bins either way the roll-out can turn it
+    std::vector<float> _gain;                 // Evaluate's scratch rows
+    std::vector<float> _keepRow;
     std::vector<float> _path;  // the planned angle at the start of each step, degrees
+    std::vector<PlannedFrame> _frames;  // the chosen roll-out, frame by frame
     float _command = 0.0f;
     bool _safe = true;
     float _clearTime = 0.0f;

@@ -52,7 +52,7 @@ void TubeSurvey::Read(const LevelCreator& level, const Game::Player& player, flo
     const engine::Vector3 position = transform.Position();
     _ball.angle = player.Angle();
     _ball.z = position.z;
-    _ball.speed = 2.0f * player.timeRemaining;
+    _ball.speed = player.ForwardSpeed();
     const float track = glm::length(engine::Vector2(position));
     _ball.track = track > 1.0f ? track : _ball.track;
     if (auto* sphere = player.GetComponent<engine::SphereCollider>()) _ball.radius = sphere->WorldRadius();

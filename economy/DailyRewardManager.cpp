@@ -6,6 +6,7 @@
 #include <limits>
 #include <string>
 
+#include "base/PrefManager.h"
 #include "economy/CoinTransaction.h"
 #include "economy/DailyRewardSettings.h"
 #include "platform/core/Clock.h"
@@ -13,7 +14,6 @@
 #include "platform/core/Log.h"
 #include "platform/core/Random.h"
 #include "platform/scene/TypeRegistry.h"
-#include "run/PrefManager.h"
 
 namespace Tavrin::DailyRewards {
 

@@ -2,11 +2,11 @@
 // Tavrin::DailyRewards::Sample::DailyRewardPanel: shows the waiting daily reward and
 // collects it.
 
+#include "base/ShowHidable.h"
 #include "platform/scene/Fields.h"
 #include "platform/scene/Methods.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Text.h"
-#include "ui/ShowHidable.h"
 
 namespace Tavrin::DailyRewards::Sample {
 

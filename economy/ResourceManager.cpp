@@ -1,10 +1,10 @@
 #include "economy/ResourceManager.h"
 
+#include "base/PrefManager.h"
 #include "economy/CoinTransaction.h"
 #include "platform/core/Errors.h"
 #include "platform/resources/Resources.h"
 #include "platform/scene/TypeRegistry.h"
-#include "run/PrefManager.h"
 #include "values/ValueField.h"
 
 ENGINE_REGISTER_COMPONENT(ResourceManager, "ResourceManager");

@@ -13,12 +13,12 @@
 #include <string_view>
 #include <vector>
 
+#include "base/Singleton.h"
 #include "economy/ISkin.h"
 #include "economy/PlayerSkins.h"
 #include "economy/SkinType.h"
 #include "platform/core/Event.h"
 #include "platform/scene/Ref.h"
-#include "run/Singleton.h"
 #include "values/IValue.h"
 
 class ResourceManager : public MyGame::Singleton<ResourceManager> {

@@ -1,30 +1,20 @@
 #pragma once
-// The daily-reward library's own singleton base, so that the library stands on its
-// own: the first T to be created becomes the class-wide Instance and is kept across
-// scene loads; any later T destroys its own scene object (at the end of the frame) and
-// is never woken. The hook for the registered instance is OnAwake.
+// The daily-reward library's own singleton base, so that the library stands on its own:
+// the game's rule (base/SingleInstance.h) with the hook for the registered instance named
+// OnAwake. Later instances destroy their own scene object and are never woken.
 
-#include "platform/scene/Behaviour.h"
-#include "platform/scene/Ref.h"
-#include "run/SingleInstance.h"
+#include "base/SingleInstance.h"
 
 namespace Tavrin::DailyRewards {
 
 template <class T>
-class Singleton : public engine::Behaviour {
-public:
-    static const engine::Ref<T>& Instance() { return _instance; }
-
+class Singleton : public MyGame::SingleInstance<T> {
 protected:
-    // The on-creation step. Subclasses that override it call it first.
-    void OnCreate() override {
-        if (MyGame::ClaimSingleInstance(_instance, static_cast<T&>(*this))) OnAwake();
-    }
     // Runs once, for the instance that registered itself.
     virtual void OnAwake() {}
 
 private:
-    static inline engine::Ref<T> _instance;
+    void OnClaimed() final { OnAwake(); }
 };
 
 }  // namespace Tavrin::DailyRewards

@@ -30,8 +30,8 @@ public:
     };
 
     static void DescribeFields(engine::FieldList<CycleTile>& f) {
-        f.Add("_startPoint", &CycleTile::_startPoint);
-        f.Add("_endPoint", &CycleTile::_endPoint);
+        f.Add("_startPoint", &CycleTile::_startPoint, engine::Required);
+        f.Add("_endPoint", &CycleTile::_endPoint, engine::Required);
         f.Add("_coinTemplate", &CycleTile::_coinTemplate);
         f.Add("_coinSpawnList", &CycleTile::_coinSpawnList);
         f.Add("_probability", &CycleTile::_probability);

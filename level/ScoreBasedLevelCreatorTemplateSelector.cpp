@@ -3,14 +3,8 @@
 #include "level/Extensions.h"
 #include "platform/core/Log.h"
 #include "platform/scene/TypeRegistry.h"
-#include "run/LevelManager.h"
 
 ENGINE_REGISTER_COMPONENT(ScoreBasedLevelCreatorTemplateSelector, "ScoreBasedLevelCreatorTemplateSelector");
-
-int ScoreBasedLevelCreatorTemplateSelector::Score() {
-    Game::LevelManager* manager = Game::LevelManager::Instance();
-    return manager ? manager->Score() : 0;
-}
 
 ICycleTile* ScoreBasedLevelCreatorTemplateSelector::GetSelectedTemplate() {
     const int score = Score();

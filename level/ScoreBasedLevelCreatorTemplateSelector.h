@@ -9,6 +9,9 @@
 // would end the tube under the player: the selector offers the template it offered last
 // (as it last stood) instead, and warns once per gap, naming the score and the object it
 // sits on (the level streamer's). Before any template was allowed it offers none.
+//
+// The score comes from ScoreSource, which the run controller (above the level) sets when it
+// is created; with no source, or none giving a score, it reads 0.
 
 #include <vector>
 
@@ -25,9 +28,11 @@ public:
     // more than once).
     const std::vector<engine::Ref<CycleTile>>& Templates() const { return _templates; }
 
+    // Where the run's current score is read, at every use; null reads 0.
+    static inline int (*ScoreSource)() = nullptr;
+
 private:
-    // The run controller's current score, read at every use.
-    static int Score();
+    static int Score() { return ScoreSource ? ScoreSource() : 0; }
     ICycleTile* BridgeGap(int score);
 
     std::vector<engine::Ref<CycleTile>> _templates;

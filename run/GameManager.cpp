@@ -2,11 +2,11 @@
 
 #include <optional>
 
+#include "base/LoadingPanel.h"
+#include "base/PrefManager.h"
 #include "platform/app/Application.h"
 #include "platform/scene/Scene.h"
 #include "platform/scene/TypeRegistry.h"
-#include "run/PrefManager.h"
-#include "ui/SharedUIManager.h"
 
 namespace MyGame {
 namespace {
@@ -51,7 +51,7 @@ std::optional<std::string>& SceneBehindLoadingScreen() {
 // asked for wins); while it animates out over the scene it brought, the new switch
 // happens at once, and the screen goes on hiding over that one.
 void GameManager::LoadScene(const std::string& sceneName, bool showLoading, float loadingScreenSpeed) {
-    LoadingPanel* loading = SharedUIManager::LoadingPanel();
+    LoadingPanel* loading = LoadingScreen ? LoadingScreen() : nullptr;
     if (loading && SceneBehindLoadingScreen() && loading->CurrentShowState() == ShowState::ShowAnimation) {
         SceneBehindLoadingScreen() = sceneName;
         return;

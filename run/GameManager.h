@@ -8,8 +8,10 @@
 
 #include <string>
 
+#include "base/Singleton.h"
 #include "platform/core/Event.h"
-#include "run/Singleton.h"
+
+class LoadingPanel;
 
 namespace MyGame {
 
@@ -37,6 +39,10 @@ public:
     // animating in, the switch waiting behind it goes to this scene instead; while it is
     // animating out, this switch is requested at once.
     static void LoadScene(const std::string& sceneName, bool showLoading, float loadingScreenSpeed);
+
+    // Where LoadScene finds the loading screen: the shared UI (above the run) sets it when
+    // it registers; null, or no panel there, switches without a screen.
+    static inline LoadingPanel* (*LoadingScreen)() = nullptr;
 
 protected:
     void OnInit() override;

@@ -5,6 +5,7 @@
 #include <algorithm>
 
 #include "economy/ResourceManager.h"
+#include "level/ScoreBasedLevelCreatorTemplateSelector.h"
 #include "platform/render/Screen.h"
 #include "platform/scene/Lifetime.h"
 #include "platform/scene/SceneObject.h"
@@ -21,6 +22,11 @@ ENGINE_REGISTER_COMPONENT(LevelManager, "LevelManager");
 
 void LevelManager::OnCreate() {
     _instance = engine::Ref<LevelManager>(this);
+    // The tile selection reads the score of whichever run controller is the instance.
+    ScoreBasedLevelCreatorTemplateSelector::ScoreSource = [] {
+        const LevelManager* manager = Instance();
+        return manager ? manager->Score() : 0;
+    };
     const ISkin* selected = ResourceManager::GetSkinById(ResourceManager::GetSelectedSkin(SkinType::Player));
     if (auto* skin = dynamic_cast<const ::PlayerSkin*>(selected)) SetPlayerSkin(*skin);
     if (_levelCreator) {
@@ -97,6 +103,7 @@ void LevelManager::OnUpdate() {
     if (_currentState == State::GameOver) return;  // also during the grace time
     const float t = std::clamp(static_cast<float>(_score) / 50.0f, 0.0f, 1.0f);
     const float min = _minAndMaxPlayerVelocity.x, max = _minAndMaxPlayerVelocity.y;
+    // Decorative: the ball's rolling look reads it; the forward speed is Player::ForwardSpeed.
     if (_player) _player->ForwardVelocity = min + (max - min) * t;
 
     DropDestroyedGroups();

@@ -46,7 +46,14 @@ void Player::OnCreate() {
     }
     SetBackgroundTexture(_backgroundMaterial.Get(), 0);
     ReadAhead(1);
+    _sensitivity = _steeringSensitivity.Item();
 }
+
+float Player::SensitivityFactor(float setting) {
+    return std::exp2((std::clamp(setting, 0.0f, 1.0f) - 0.5f) * 2.0f);
+}
+
+float Player::DragFactor() const { return _sensitivity ? SensitivityFactor(_sensitivity->Get()) : 1.0f; }
 
 // The next background is read as soon as the one before it is shown (its pixels are
 // decoded on a background thread), so that the change every 1000 physics steps finds it
@@ -76,7 +83,8 @@ void Player::OnUpdate() {
 
 void Player::ReadPointer() {
     using engine::Input;
-    auto bounded = [this](float drag) { return std::clamp(drag, -_maxSweep, _maxSweep); };
+    const float factor = DragFactor();
+    auto bounded = [this, factor](float drag) { return std::clamp(drag * factor, -_maxSweep, _maxSweep); };
     // A touch screen steers with the first finger (on a phone, and on a desktop that has
     // one); otherwise the primary mouse button drags.
     if (Input::TouchCount() > 0) {
@@ -126,11 +134,11 @@ void Player::OnPhysicsStep() {
     engine::Vector3 p = GetTransform().Position();
 
     timeRemainingInitial = timeRemainingInitial + 1.0f;
-    if (timeRemainingInitial <= 6000.0f && MultipleOf(timeRemainingInitial, 2000.0f))
-        timeRemaining = timeRemaining + timeRemainingInitial / 1000.0f;
-    GetTransform().SetPosition({p.x, p.y, p.z + timeRemaining * dt * 2.0f});
+    if (timeRemainingInitial <= LAST_SPEED_STEP && MultipleOf(timeRemainingInitial, SPEED_STEP_EVERY))
+        timeRemaining = timeRemaining + timeRemainingInitial / SPEED_STEP_DIVISOR;
+    GetTransform().SetPosition({p.x, p.y, p.z + ForwardSpeed() * dt});
 
-    if (MultipleOf(timeRemainingInitial, 1000.0f)) ChangeBackground();
+    if (MultipleOf(timeRemainingInitial, BACKGROUND_CHANGE_EVERY)) ChangeBackground();
     AdvanceAndTurn(dt);
 }
 
@@ -201,8 +209,9 @@ void Player::UpdateHeartUI(int x) {
 void Player::DieWhenLivesRemaining() {
     Lives = Lives - 1;
     UpdateHeartUI(Lives);
-    BlastSound();
+    BlastSound(_blashClip.Get());
     SpawnDieEffect();
+    LifeLost.Raise(Lives);
 }
 
 void Player::Die() {
@@ -211,10 +220,11 @@ void Player::Die() {
     CenterVelocity = 0.0f;
     _currentSweep = 0.0f;
     _targetSweep = 0.0f;
-    BlastSound();
+    BlastSound(_deathClip ? _deathClip.Get() : _blashClip.Get());
     SpawnDieEffect();
     Owner().SetActive(false);
     Active = false;
+    LifeLost.Raise(0);
     Died.Raise();
 }
 
@@ -224,14 +234,14 @@ void Player::SpawnDieEffect() {
     effect.Owner().SetActive(true);  // effect templates are kept inactive; the burst plays when enabled
 }
 
-void Player::BlastSound() {
+void Player::BlastSound(engine::AudioClip* clip) {
     if (!SoundOn()) return;
     engine::Camera* camera = engine::Camera::Main();
     engine::Vector3 at = camera ? camera->GetTransform().Position() : GetTransform().Position();
-    engine::AudioSource& source = AudioUtils::PlayClipAtPoint(_blashClip.Get(), at, true);
+    engine::AudioSource& source = AudioUtils::PlayClipAtPoint(clip, at, true);
     if (camera) source.GetTransform().SetParent(&camera->GetTransform());
     source.SetVolume(0.35f);
-    source.SetClip(_blashClip.Get());
+    source.SetClip(clip);
     source.Play();
 }
 

@@ -16,6 +16,7 @@
 #include "platform/scene/Behaviour.h"
 #include "platform/scene/Fields.h"
 #include "platform/scene/Methods.h"
+#include "values/ValueField.h"
 
 namespace Game {
 
@@ -27,6 +28,8 @@ public:
         f.Add("_backgroundMaterial", &Player::_backgroundMaterial);
         f.Add("_dieEffect", &Player::_dieEffect);
         f.Add("_blashClip", &Player::_blashClip);
+        f.Add("_deathClip", &Player::_deathClip);
+        f.Add("_steeringSensitivity", &Player::_steeringSensitivity);
         f.Add("_maxSweep", &Player::_maxSweep);
         f.Add("_maxRotateSpeed", &Player::_maxRotateSpeed);
         f.Add("_radius", &Player::_radius);
@@ -45,20 +48,35 @@ public:
     static void DescribeMethods(engine::MethodList<Player>& m) { m.Add("PlaySound", &Player::PlaySound); }
 
     engine::Event<> Died;
+    // A counted hit: the lives left after it (0 for the one that kills). Raised after the
+    // hearts, the sound and the burst, and before Died.
+    engine::Event<int> LifeLost;
 
     // ---- Set by the run controller
     bool Active = false;
-    float ForwardVelocity = 0.0f;
+    float ForwardVelocity = 0.0f;  // the rolling look only (FakeAngularVelocity); not the speed
     float CenterVelocity = 0.0f;
     int Lives = 3;
 
     // ---- Designer-set with construction defaults
-    float timeRemaining = 10.0f;        // forward speed factor: 2 x this, units per second
+    float timeRemaining = 10.0f;        // forward speed factor: see ForwardSpeed
     float timeRemainingInitial = 0.0f;  // physics steps since the last reset
     int changeSequence = 0;             // number of the next background texture
     static constexpr int LAST_BACKGROUND = 13;  // background/0 to background/13; after 13 comes 1
     float collisionCooldown = 0.1f;     // seconds after a counted hit before the next counts
     engine::Ref<engine::SceneObject> heart1, heart2, heart3;
+
+    // ---- The forward speed: the one rule the ball moves by and the bot plans with.
+    // Units a second: SPEED_PER_FACTOR x timeRemaining. timeRemaining grows at every
+    // SPEED_STEP_EVERY-th physics step up to LAST_SPEED_STEP, by the steps so far divided by
+    // SPEED_STEP_DIVISOR (the main scene's 8 -> 10 -> 14 -> 20: 16 -> 40 units a second).
+    static constexpr float SPEED_PER_FACTOR = 2.0f;
+    static constexpr float SPEED_STEP_EVERY = 2000.0f;
+    static constexpr float LAST_SPEED_STEP = 6000.0f;
+    static constexpr float SPEED_STEP_DIVISOR = 1000.0f;
+    float ForwardSpeed() const { return SPEED_PER_FACTOR * timeRemaining; }
+    // The background changes every this many physics steps.
+    static constexpr float BACKGROUND_CHANGE_EVERY = 1000.0f;
 
     float CenterGravity() const { return _centerGravity; }
     // The rolling rate of a ball of _radius at ForwardVelocity, in degrees per second, scaled by 0.6.
@@ -92,6 +110,9 @@ public:
     float MaxSweep() const { return _maxSweep; }
     // Degrees a second about the tube axis at a full sweep.
     float MaxRotateSpeed() const { return _maxRotateSpeed; }
+    // How much a drag of one pixel steers, from the player's setting (0..1, stored): the
+    // middle, 0.5, is 1; the ends halve and double it.
+    static float SensitivityFactor(float setting);
 
 protected:
     void OnCreate() override;
@@ -107,7 +128,8 @@ private:
     void AdvanceAndTurn(float dt);
     void ChangeBackground();
     static void ReadAhead(int number);
-    void BlastSound();
+    void BlastSound(engine::AudioClip* clip);
+    float DragFactor() const;
     void SpawnDieEffect();
     static void SetBackgroundTexture(engine::Material* material, int number);
 
@@ -116,6 +138,9 @@ private:
     engine::Ref<engine::Material> _backgroundMaterial;
     engine::Ref<engine::ParticleSystem> _dieEffect;
     engine::Ref<engine::AudioClip> _blashClip;
+    engine::Ref<engine::AudioClip> _deathClip;  // the last hit's own sound; the blast without one
+    Tavrin::ObjectEssentials::Scriptable::ValueField<float> _steeringSensitivity{"STEERING"};
+    Tavrin::ObjectEssentials::IValue<float>* _sensitivity = nullptr;  // found on creation
     float _maxSweep = 0.0f;
     float _maxRotateSpeed = 0.0f;
     float _radius = 1.0f;

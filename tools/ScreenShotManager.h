@@ -8,8 +8,8 @@
 // down, so it holds everything that frame drew. Two captures within the same second
 // write the same file.
 
+#include "base/Singleton.h"
 #include "platform/time/Routine.h"
-#include "run/Singleton.h"
 
 class ScreenShotManager : public MyGame::Singleton<ScreenShotManager> {
 protected:

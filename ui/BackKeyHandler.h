@@ -12,6 +12,7 @@
 
 #include <vector>
 
+#include "base/ShowHidable.h"
 #include "platform/scene/Behaviour.h"
 #include "platform/scene/Fields.h"
 #include "platform/scene/Ref.h"
@@ -19,7 +20,6 @@
 #include "ui/MenuPanel.h"
 #include "ui/PauseButton.h"
 #include "ui/PopUpPanel.h"
-#include "ui/ShowHidable.h"
 
 namespace Game {
 

@@ -3,11 +3,11 @@
 // rounded up to whole seconds, and hides itself once the run controller has no time left
 // to count (the run has resumed); its hiding brings the in-run panel back.
 
+#include "base/ShowHidable.h"
 #include "platform/scene/Fields.h"
 #include "platform/scene/Methods.h"
 #include "platform/scene/Ref.h"
 #include "platform/ui/Text.h"
-#include "ui/ShowHidable.h"
 
 namespace Game {
 

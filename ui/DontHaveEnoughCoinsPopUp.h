@@ -1,9 +1,9 @@
 #pragma once
 // DontHaveEnoughCoinsPopUp: tells the player that a skin costs more coins than they have.
 
+#include "base/ShowHidable.h"
 #include "platform/scene/Fields.h"
 #include "platform/scene/Methods.h"
-#include "ui/ShowHidable.h"
 
 class DontHaveEnoughCoinsPopUp : public ShowHidable {
 public:

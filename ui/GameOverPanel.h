@@ -8,12 +8,12 @@
 // them: a continue or a new run cancels them (CancelScheduled, called by the UI manager),
 // so that no prompt comes over a continued run; the next game over schedules its own.
 
+#include "base/ShowHidable.h"
 #include "platform/scene/Fields.h"
 #include "platform/scene/Methods.h"
 #include "platform/scene/Ref.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Text.h"
-#include "ui/ShowHidable.h"
 #include "ui/TimeOutProgressBar.h"
 
 namespace Game {

@@ -14,12 +14,12 @@
 
 #include <string>
 
+#include "base/ShowHidable.h"
 #include "platform/scene/Fields.h"
 #include "platform/scene/Methods.h"
 #include "platform/scene/Ref.h"
 #include "platform/time/Routine.h"
 #include "platform/ui/Text.h"
-#include "ui/ShowHidable.h"
 
 namespace Game {
 

@@ -1,9 +1,9 @@
 #pragma once
 // PopUpPanel: the quit confirmation. Yes quits the application; no closes the pop-up.
 
+#include "base/ShowHidable.h"
 #include "platform/scene/Fields.h"
 #include "platform/scene/Methods.h"
-#include "ui/ShowHidable.h"
 
 class PopUpPanel : public ShowHidable {
 public:

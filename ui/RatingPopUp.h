@@ -5,8 +5,8 @@
 
 #include <functional>
 
+#include "base/ShowHidable.h"
 #include "platform/scene/Methods.h"
-#include "ui/ShowHidable.h"
 
 namespace Tavrin::Store {
 

@@ -5,9 +5,9 @@
 #include "platform/app/BuildSettings.h"
 #include "platform/scene/TypeRegistry.h"
 #include "run/GameManager.h"
-#include "ui/RatingPopUp.h"
 #include "ui/GameLoader.h"
 #include "ui/HelpButton.h"
+#include "ui/RatingPopUp.h"
 #include "ui/SceneLoader.h"
 #include "ui/SharedUIManager.h"
 
@@ -20,6 +20,7 @@ ENGINE_REGISTER_COMPONENT(HelpButton, "HelpButton");
 
 void SharedUIManager::OnInit() {
     Singleton::OnInit();
+    MyGame::GameManager::LoadingScreen = &SharedUIManager::LoadingPanel;
     // A host that has its own count (a test) keeps it.
     if (!Tavrin::Store::RatingPopUp::GameCountProvider)
         Tavrin::Store::RatingPopUp::GameCountProvider = [] { return MyGame::GameManager::TOTAL_GAME_COUNT(); };

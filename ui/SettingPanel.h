@@ -3,9 +3,9 @@
 // settings panel that the UI manager holds: OnClickSettings shows it, OnClickSettings2
 // toggles its object directly.
 
+#include "base/ShowHidable.h"
 #include "platform/scene/Fields.h"
 #include "platform/scene/Methods.h"
-#include "ui/ShowHidable.h"
 
 class SettingPanel : public ShowHidable {
 public:

@@ -3,9 +3,9 @@
 // the rating prompt and the update prompt. It also tells the rating prompt how many games
 // have been played, so that the prompt is offered at its thresholds.
 
+#include "base/LoadingPanel.h"
+#include "base/Singleton.h"
 #include "platform/scene/Fields.h"
-#include "run/Singleton.h"
-#include "ui/LoadingPanel.h"
 #include "ui/RatingPopUp.h"
 #include "ui/UpdatePanel.h"
 

@@ -11,6 +11,7 @@
 
 #include <vector>
 
+#include "base/ShowHidable.h"
 #include "economy/ISkin.h"
 #include "economy/SkinType.h"
 #include "platform/core/Event.h"
@@ -18,7 +19,6 @@
 #include "platform/scene/Methods.h"
 #include "platform/scene/Ref.h"
 #include "platform/ui/RectTransform.h"
-#include "ui/ShowHidable.h"
 #include "ui/SkinTileUI.h"
 #include "values/ValueField.h"
 

@@ -15,12 +15,12 @@
 // Instance is the manager of the running main scene; the skin shop, the menu and the
 // settings panel reach the other panels through it.
 
+#include "base/ShowHidable.h"
 #include "platform/core/Event.h"
 #include "platform/scene/Behaviour.h"
 #include "platform/scene/Fields.h"
 #include "platform/scene/Ref.h"
 #include "platform/time/Routine.h"
-#include "ui/ShowHidable.h"
 
 class DontHaveEnoughCoinsPopUp;
 class SkinSelectionPanel;

@@ -2,8 +2,8 @@
 // UpdatePanel: the prompt to update the game, shown by the version check when the store has
 // a newer version; its button opens the game's store page. It stays up once shown.
 
+#include "base/ShowHidable.h"
 #include "platform/scene/Methods.h"
-#include "ui/ShowHidable.h"
 
 class UpdatePanel : public ShowHidable {
 public:

@@ -15,6 +15,7 @@
 #include <string_view>
 
 #include "app/GameSetup.h"
+#include "base/LoadingPanel.h"
 #include "economy/ResourceManager.h"
 #include "platform/render/Screen.h"
 #include "platform/scene/Scene.h"
@@ -25,7 +26,6 @@
 #include "run/GameManager.h"
 #include "run/LevelManager.h"
 #include "run/Player.h"
-#include "ui/LoadingPanel.h"
 #include "ui/MenuPanel.h"
 #include "ui/SharedUIManager.h"
 

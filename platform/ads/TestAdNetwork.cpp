@@ -38,8 +38,8 @@ TestAdNetwork::TestAdNetwork()
 // mistake still stops the game).
 template <class E, class... A>
 void TestAdNetwork::Raise(const E& event, const A&... args) {
-    auto guard = [](std::uint64_t, auto&& call) {
-        RunGuarded(call, [](std::string_view what) {
+    auto guard = [](std::uint64_t owner, auto&& call) {
+        RunGuarded(owner, call, [](std::string_view what) {
             Log::Error("Test ad network: a listener of an ad callback failed: {0}", what);
         });
     };

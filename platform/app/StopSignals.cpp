@@ -19,6 +19,7 @@ extern "C" void NoteStopSignal(int signal) {
     received = signal;
     SetHandler(SIGINT, SIG_DFL);
     SetHandler(SIGTERM, SIG_DFL);
+    SetHandler(SIGHUP, SIG_DFL);
 }
 
 }  // namespace
@@ -26,6 +27,8 @@ extern "C" void NoteStopSignal(int signal) {
 void StopSignals::Install() {
     SetHandler(SIGINT, NoteStopSignal);
     SetHandler(SIGTERM, NoteStopSignal);
+    // The terminal that started the game was closed: an end like any other stop.
+    SetHandler(SIGHUP, NoteStopSignal);
     // Output read by a pipe that closes early (`| head`) fails its writes instead of
     // killing the program before it has closed its store.
     SetHandler(SIGPIPE, SIG_IGN);

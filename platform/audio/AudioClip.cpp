@@ -68,8 +68,9 @@ std::unique_ptr<AudioClip> ReadOgg(std::vector<std::uint8_t> bytes, const std::s
 }  // namespace
 
 std::unique_ptr<AudioClip> AudioClip::FromFile(const std::string& file) {
-    std::optional<std::vector<std::uint8_t>> bytes = ReadFileBytes(file);
-    if (!bytes) throw ContentError(file + ": cannot be read");
+    std::string failure;
+    std::optional<std::vector<std::uint8_t>> bytes = ReadFileBytes(file, MediaFileLimit, &failure);
+    if (!bytes) throw ContentError(file + ": " + failure);
     std::string extension = std::filesystem::path(file).extension().string();
     if (extension == ".ogg") return ReadOgg(std::move(*bytes), file);
     return ReadWav(std::move(*bytes), file);

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <deque>
+#include <system_error>
 #include <thread>
 #include <vector>
 
@@ -50,14 +51,28 @@ struct BackgroundPool {
     }
 
     void Push(const std::shared_ptr<BackgroundJob>& job) {
+        bool runHere = false;
         {
             std::lock_guard lock(mutex);
             queue.push_back(job);
             if (threads.empty()) {
                 // Few: the jobs are short, and the software renderer wants the cores too.
                 unsigned count = std::clamp(std::thread::hardware_concurrency() / 2, 1u, 4u);
-                for (unsigned i = 0; i < count; ++i) threads.emplace_back([this] { Serve(); });
+                try {
+                    for (unsigned i = 0; i < count; ++i) threads.emplace_back([this] { Serve(); });
+                } catch (const std::system_error&) {
+                    // The system has no thread to give (memory or a process limit): the
+                    // threads there are serve, and without any the job runs here, now.
+                    if (threads.empty()) {
+                        queue.pop_back();
+                        runHere = true;
+                    }
+                }
             }
+        }
+        if (runHere) {
+            job->RunOrWait(true);
+            return;
         }
         wake.notify_one();
     }

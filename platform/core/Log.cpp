@@ -4,8 +4,10 @@
 #include <spdlog/sinks/stdout_color_sinks.h>
 #include <spdlog/spdlog.h>
 
-#include "platform/core/Utf8.h"
+#include <cstdint>
 #include <stdexcept>
+
+#include "platform/core/Utf8.h"
 
 namespace engine {
 namespace {
@@ -15,6 +17,11 @@ struct LogState {
     bool console = true;
     std::shared_ptr<spdlog::logger> logger;
     std::shared_ptr<spdlog::logger> file;
+    // The last message written, and how often it came again since (not written), so that
+    // an error raised every frame is one line and a count instead of a log without end.
+    LogLevel lastLevel = LogLevel::Info;
+    std::string last;
+    std::uint64_t repeats = 0, repeatsSaid = 0;
 
     LogState() {
         logger = spdlog::stderr_color_mt("tube-runner");
@@ -89,6 +96,29 @@ void WriteToFile(spdlog::logger& file, LogLevel level, const std::string& messag
 
 }  // namespace
 
+namespace {
+
+void Emit(LogState& state, LogLevel level, std::string message) {
+    if (state.console) state.logger->log(ToSpdlog(level), message);
+    if (state.file) WriteToFile(*state.file, level, message);
+    if (state.records.size() >= Log::RecordLimit)
+        state.records.erase(state.records.begin(), state.records.begin() + Log::RecordLimit / 2);
+    state.records.push_back({level, std::move(message)});
+}
+
+// Says how often the last message came again since it was last said.
+void SayRepeats(LogState& state) {
+    if (state.repeats == state.repeatsSaid) return;
+    const std::uint64_t more = state.repeats - state.repeatsSaid;
+    state.repeatsSaid = state.repeats;
+    constexpr std::size_t Shown = 200;
+    std::string_view shown = utf8::Prefix(state.last, Shown);
+    Emit(state, state.lastLevel, fmt::format("(said {0} more time{1}: {2}{3})", more, more == 1 ? "" : "s", shown,
+                                             shown.size() < state.last.size() ? "…" : ""));
+}
+
+}  // namespace
+
 void Log::Write(LogLevel level, std::string message) {
     LogState& state = State();
     message = Escaped(message);
@@ -96,15 +126,28 @@ void Log::Write(LogLevel level, std::string message) {
         const std::size_t length = message.size();
         message = fmt::format("{0}… (cut: {1} bytes in all)", utf8::Prefix(message, MessageLimit), length);
     }
-    if (state.console) state.logger->log(ToSpdlog(level), message);
-    if (state.file) WriteToFile(*state.file, level, message);
-    if (state.records.size() >= RecordLimit)
-        state.records.erase(state.records.begin(), state.records.begin() + RecordLimit / 2);
-    state.records.push_back({level, std::move(message)});
+    if (level == state.lastLevel && message == state.last) {
+        // Said again only with its count, after 10, 100, 1000... repeats.
+        ++state.repeats;
+        std::uint64_t mark = 10;
+        while (mark < state.repeats) mark *= 10;
+        if (mark == state.repeats) SayRepeats(state);
+        return;
+    }
+    SayRepeats(state);
+    state.lastLevel = level;
+    state.last = message;
+    state.repeats = state.repeatsSaid = 0;
+    Emit(state, level, std::move(message));
 }
 
 const std::vector<LogRecord>& Log::Records() { return State().records; }
-void Log::ClearRecords() { State().records.clear(); }
+void Log::ClearRecords() {
+    LogState& state = State();
+    state.records.clear();
+    state.last.clear();
+    state.repeats = state.repeatsSaid = 0;
+}
 
 bool Log::Contains(std::string_view fragment, LogLevel level) {
     for (const auto& record : State().records)
@@ -131,6 +174,7 @@ std::string Log::Printable(std::string_view text) { return Escaped(text); }
 
 void Log::SetFileOutput(const std::filesystem::path& file) {
     LogState& state = State();
+    SayRepeats(state);
     if (state.file) state.file->flush();
     state.file.reset();
     if (file.empty()) return;

@@ -25,11 +25,25 @@ void ControllerKeys::ButtonChanged(int id, ControllerButton button, bool down, I
     FeedKeys(input);
 }
 
+namespace {
+// The stick's side along one axis, with the dead zone's hysteresis.
+int SideOf(float position, int was) {
+    float travel = std::abs(position);
+    if (travel > ControllerKeys::EngageAt) return position < 0.0f ? -1 : 1;
+    if (travel < ControllerKeys::ReleaseAt) return 0;
+    return was;
+}
+}  // namespace
+
 void ControllerKeys::StickMoved(int id, float x, InputState& input) {
     Controller& controller = Find(id);
-    float travel = std::abs(x);
-    if (travel > EngageAt) controller.stick = x < 0.0f ? -1 : 1;
-    else if (travel < ReleaseAt) controller.stick = 0;
+    controller.stick = SideOf(x, controller.stick);
+    FeedKeys(input);
+}
+
+void ControllerKeys::StickMovedVertically(int id, float y, InputState& input) {
+    Controller& controller = Find(id);
+    controller.stickVertical = SideOf(y, controller.stickVertical);
     FeedKeys(input);
 }
 
@@ -41,17 +55,21 @@ void ControllerKeys::ReleaseAll(InputState& input) {
 // Sets every key that controllers can press from all of them together; the input state
 // turns what changed into key edges.
 void ControllerKeys::FeedKeys(InputState& input) const {
-    bool left = false, right = false, enter = false, escape = false, pause = false;
+    bool left = false, right = false, up = false, down = false, enter = false, escape = false, pause = false;
     for (const Controller& c : _controllers) {
         auto held = [&c](ControllerButton button) { return c.buttons[static_cast<int>(button)]; };
         left = left || c.stick < 0 || held(ControllerButton::LeftShoulder) || held(ControllerButton::DpadLeft);
         right = right || c.stick > 0 || held(ControllerButton::RightShoulder) || held(ControllerButton::DpadRight);
+        up = up || c.stickVertical < 0 || held(ControllerButton::DpadUp);
+        down = down || c.stickVertical > 0 || held(ControllerButton::DpadDown);
         enter = enter || held(ControllerButton::A);
         escape = escape || held(ControllerButton::B);
         pause = pause || held(ControllerButton::Start);
     }
     input.KeyChanged(Key::Left, left, KeySource::Controller);
     input.KeyChanged(Key::Right, right, KeySource::Controller);
+    input.KeyChanged(Key::Up, up, KeySource::Controller);
+    input.KeyChanged(Key::Down, down, KeySource::Controller);
     input.KeyChanged(Key::Enter, enter, KeySource::Controller);
     input.KeyChanged(Key::Escape, escape, KeySource::Controller);
     input.KeyChanged(Key::Pause, pause, KeySource::Controller);

@@ -4,12 +4,13 @@
 // platform/input/Input.h follow, held while any connected controller holds them:
 //
 //   left stick left / right, left / right shoulder, d-pad left / right   Left / Right
+//   left stick up / down, d-pad up / down                               Up / Down
 //   A                                                                   Enter
 //   B                                                                   Escape
 //   Start                                                               Pause
 //
 // The stick steers once it leaves the dead zone, like an arrow key held down: there is
-// no half rate. It counts as pushed past EngageAt of its travel and as centred again only
+// no half rate. Up and down move the focus between buttons (platform/ui/EventSystem.h). It counts as pushed past EngageAt of its travel and as centred again only
 // below ReleaseAt, so that a stick resting near the edge does not flicker.
 
 #include <vector>
@@ -18,7 +19,7 @@ namespace engine {
 
 class InputState;
 
-enum class ControllerButton { A, B, Start, LeftShoulder, RightShoulder, DpadLeft, DpadRight, Count };
+enum class ControllerButton { A, B, Start, LeftShoulder, RightShoulder, DpadLeft, DpadRight, DpadUp, DpadDown, Count };
 
 class ControllerKeys {
 public:
@@ -31,6 +32,8 @@ public:
     void ButtonChanged(int id, ControllerButton button, bool down, InputState& input);
     // The left stick's horizontal position, -1 (full left) .. 1 (full right).
     void StickMoved(int id, float x, InputState& input);
+    // Its vertical position, -1 (full up) .. 1 (full down).
+    void StickMovedVertically(int id, float y, InputState& input);
     // Every controller lets go (the backend closes).
     void ReleaseAll(InputState& input);
 
@@ -38,7 +41,8 @@ private:
     struct Controller {
         int id = 0;
         bool buttons[static_cast<int>(ControllerButton::Count)] = {};
-        int stick = 0;  // -1 left, 0 centred, 1 right
+        int stick = 0;          // -1 left, 0 centred, 1 right
+        int stickVertical = 0;  // -1 up, 0 centred, 1 down
     };
     Controller& Find(int id);
     void FeedKeys(InputState& input) const;

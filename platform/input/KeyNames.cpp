@@ -7,10 +7,10 @@ namespace engine {
 
 namespace {
 
-constexpr std::array<std::pair<Key, std::string_view>, 13> NamedKeys{{
+constexpr std::array<std::pair<Key, std::string_view>, 14> NamedKeys{{
     {Key::Space, "Space"}, {Key::Enter, "Enter"}, {Key::Escape, "Escape"}, {Key::Backspace, "Backspace"},
     {Key::Tab, "Tab"}, {Key::Pause, "Pause"}, {Key::Left, "Left"}, {Key::Right, "Right"}, {Key::Up, "Up"}, {Key::Down, "Down"},
-    {Key::F10, "F10"}, {Key::F11, "F11"}, {Key::F12, "F12"},
+    {Key::F10, "F10"}, {Key::F11, "F11"}, {Key::F12, "F12"}, {Key::Shift, "Shift"},
 }};
 
 bool SameLetters(std::string_view a, std::string_view b) {

@@ -49,8 +49,10 @@
 //
 //   Probe.OnUpdate on 'Faulty' failed: boom (scene 'Main', object 'Canvas/Panel/Faulty')
 //
-// A handler is named after the behaviour that subscribed it (the one whose hook, routine
-// or scheduled call was running then); the other handlers of the event still run. A
+// A handler is named after the behaviour that subscribed it (the one whose hook, routine,
+// scheduled call, bound button method, pointer click or own handler was running then:
+// all of them run through one guard, platform/core/Guarded.h); the other handlers of the
+// event still run. A
 // ContentError is not caught: it stops the loop by travelling out of RunFrame, once the
 // destroy in progress has been carried out to the end. At shutdown it is logged.
 

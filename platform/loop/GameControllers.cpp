@@ -17,6 +17,8 @@ ControllerButton ButtonOf(Uint8 button) {
         case SDL_CONTROLLER_BUTTON_RIGHTSHOULDER: return ControllerButton::RightShoulder;
         case SDL_CONTROLLER_BUTTON_DPAD_LEFT: return ControllerButton::DpadLeft;
         case SDL_CONTROLLER_BUTTON_DPAD_RIGHT: return ControllerButton::DpadRight;
+        case SDL_CONTROLLER_BUTTON_DPAD_UP: return ControllerButton::DpadUp;
+        case SDL_CONTROLLER_BUTTON_DPAD_DOWN: return ControllerButton::DpadDown;
         default: return ControllerButton::Count;  // not one the game uses
     }
 }
@@ -55,6 +57,13 @@ void GameControllers::Open(int deviceIndex) {
     Log::Info("Game controller connected: {0}", name ? name : "unnamed");
 }
 
+void GameControllers::Rumble(float strength, int milliseconds) {
+    const auto level = static_cast<Uint16>(strength * 65535.0f);
+    // The low-frequency motor carries the thump, the high one a lighter buzz on top.
+    for (auto& [id, controller] : _open)
+        SDL_GameControllerRumble(controller, level, static_cast<Uint16>(level / 2), static_cast<Uint32>(milliseconds));
+}
+
 void GameControllers::Close(int instanceId, InputState& input) {
     auto found = _open.find(instanceId);
     if (found == _open.end()) return;
@@ -74,8 +83,11 @@ bool GameControllers::Handle(const SDL_Event& event, InputState& input) {
                 _keys.ButtonChanged(event.cbutton.which, ButtonOf(event.cbutton.button), event.type == SDL_CONTROLLERBUTTONDOWN, input);
             return true;
         case SDL_CONTROLLERAXISMOTION:
-            if (event.caxis.axis == SDL_CONTROLLER_AXIS_LEFTX && _open.contains(event.caxis.which))
+            if (!_open.contains(event.caxis.which)) return true;
+            if (event.caxis.axis == SDL_CONTROLLER_AXIS_LEFTX)
                 _keys.StickMoved(event.caxis.which, static_cast<float>(event.caxis.value) / 32767.0f, input);
+            else if (event.caxis.axis == SDL_CONTROLLER_AXIS_LEFTY)
+                _keys.StickMovedVertically(event.caxis.which, static_cast<float>(event.caxis.value) / 32767.0f, input);
             return true;
         default: return false;
     }

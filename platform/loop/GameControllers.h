@@ -32,6 +32,8 @@ public:
     bool Handle(const SDL_Event& event, InputState& input);
     // The controllers open now.
     int Count() const { return static_cast<int>(_open.size()); }
+    // Rumbles every open controller that can (strength 0..1); the others stay still.
+    void Rumble(float strength, int milliseconds);
 
 private:
     void Open(int deviceIndex);

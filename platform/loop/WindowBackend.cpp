@@ -8,6 +8,7 @@
 
 #include "platform/app/Application.h"
 #include "platform/core/Log.h"
+#include "platform/input/Haptics.h"
 #include "platform/input/Input.h"
 #include "platform/loop/WindowPlacement.h"
 
@@ -31,6 +32,8 @@ Key KeyOf(SDL_Keycode code) {
         case SDLK_RIGHT: return Key::Right;
         case SDLK_UP: return Key::Up;
         case SDLK_DOWN: return Key::Down;
+        case SDLK_LSHIFT:
+        case SDLK_RSHIFT: return Key::Shift;
         default: return Key::None;
     }
 }
@@ -165,6 +168,7 @@ bool WindowBackend::ShowError(const std::string& title, const std::string& messa
 }
 
 WindowBackend::~WindowBackend() {
+    Haptics::SetRumbleSink(nullptr);
     _controllers.reset();
     if (_window->context) SDL_GL_DeleteContext(_window->context);
     if (_window->window) SDL_DestroyWindow(_window->window);
@@ -194,7 +198,12 @@ void WindowBackend::Present() {
     // The controllers open once the first frame is up: SDL's search for them takes a few
     // milliseconds that the window's first picture does not wait for. Those plugged in
     // already are there for the next frame's input.
-    if (!_controllers) _controllers = std::make_unique<GameControllers>();
+    if (!_controllers) {
+        _controllers = std::make_unique<GameControllers>();
+        Haptics::SetRumbleSink([controllers = _controllers.get()](float strength, int milliseconds) {
+            controllers->Rumble(strength, milliseconds);
+        });
+    }
 #ifdef __EMSCRIPTEN__
     return;  // a page never waits: the browser calls the next frame when it is due
 #endif

@@ -1,6 +1,7 @@
 #include "platform/physics/PhysicsWorld.h"
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 
 #include <btBulletCollisionCommon.h>
@@ -10,6 +11,7 @@
 #include "platform/physics/RigidBody.h"
 #include "platform/physics/SphereCollider.h"
 #include "platform/scene/SceneObject.h"
+#include "platform/scene/Transform.h"
 
 namespace engine {
 
@@ -33,15 +35,39 @@ struct PhysicsBody {
     Vector3 localCenter{0.0f};
     Vector3 localSize{0.0f};  // a sphere's radius in x
     bool placed = false;
-    // The collider's rigid body as of a hierarchy version (SceneObject::HierarchyVersion).
+    // The collider's rigid body, and the chain of objects it was found along: each
+    // object's id and components version, from the collider's own object up to the root.
+    // The body stays while that chain does (no object in it changed its parent or gained
+    // or lost a component), so that nothing else in the scene makes it be looked for again.
+    static constexpr int kChainKept = 8;
     RigidBody* rigidBody = nullptr;
-    std::uint64_t rigidBodyVersion = 0;
+    std::array<std::uint64_t, kChainKept> chainIds{};
+    std::array<std::uint32_t, kChainKept> chainVersions{};
+    int chainLength = -1;  // -1: not looked for yet; deeper chains are looked for each time
+
+    bool ChainHolds() const {
+        int depth = 0;
+        for (const Transform* at = &collider->GetTransform(); at; at = at->Parent(), ++depth) {
+            if (depth >= chainLength) return false;
+            const SceneObject& object = at->Owner();
+            if (chainIds[depth] != object.Id().Packed() || chainVersions[depth] != object.ComponentsVersion()) return false;
+        }
+        return depth == chainLength;
+    }
 
     RigidBody* AttachedRigidBody() {
-        if (rigidBodyVersion != SceneObject::HierarchyVersion()) {
-            rigidBody = collider->AttachedRigidBody();
-            rigidBodyVersion = SceneObject::HierarchyVersion();
+        if (ChainHolds()) return rigidBody;
+        rigidBody = collider->AttachedRigidBody();
+        int depth = 0;
+        for (const Transform* at = &collider->GetTransform(); at; at = at->Parent(), ++depth) {
+            if (depth == kChainKept) {
+                chainLength = -1;
+                return rigidBody;
+            }
+            chainIds[depth] = at->Owner().Id().Packed();
+            chainVersions[depth] = at->Owner().ComponentsVersion();
         }
+        chainLength = depth;
         return rigidBody;
     }
 };
@@ -57,11 +83,25 @@ btDefaultCollisionConstructionInfo PoolSizes() {
     info.m_defaultMaxCollisionAlgorithmPoolSize = 512;
     return info;
 }
+
+bool CanReport(PhysicsBody& a, PhysicsBody& b);
+
+// Pairs that could never report (layers that do not collide, no rigid body, one body)
+// are left out before the narrow phase rather than after it.
+class ReportingDispatcher final : public btCollisionDispatcher {
+public:
+    using btCollisionDispatcher::btCollisionDispatcher;
+    bool needsCollision(const btCollisionObject* body0, const btCollisionObject* body1) override {
+        if (!btCollisionDispatcher::needsCollision(body0, body1)) return false;
+        return CanReport(*static_cast<PhysicsBody*>(body0->getUserPointer()), *static_cast<PhysicsBody*>(body1->getUserPointer()));
+    }
+};
+
 }  // namespace
 
 struct PhysicsWorld::Bullet {
     btDefaultCollisionConfiguration configuration{PoolSizes()};
-    btCollisionDispatcher dispatcher{&configuration};
+    ReportingDispatcher dispatcher{&configuration};
     btDbvtBroadphase broadphase;
     btCollisionWorld world{&dispatcher, &broadphase, &configuration};
 };

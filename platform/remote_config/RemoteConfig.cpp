@@ -19,6 +19,7 @@
 #include "platform/app/BuildSettings.h"
 #include "platform/app/Url.h"
 #include "platform/core/Errors.h"
+#include "platform/core/FileBytes.h"
 #include "platform/core/Log.h"
 #include "platform/loop/Engine.h"
 #include "platform/remote_config/RemoteAnswer.h"
@@ -107,6 +108,18 @@ private:
 int GiveUpWhenStopping(void*, curl_off_t, curl_off_t, curl_off_t, curl_off_t) { return FetchThreads::Stopping() ? 1 : 0; }
 #endif
 
+// The address as the log shows it: without a user name and password in it
+// ("https://user:secret@host/" is shown as "https://host/").
+std::string Shown(const std::string& address) {
+    const std::size_t start = address.find("://");
+    if (start == std::string::npos) return address;
+    const std::size_t host = start + 3;
+    const std::size_t end = address.find_first_of("/?#", host);
+    const std::size_t at = address.rfind('@', end == std::string::npos ? std::string::npos : end);
+    if (at == std::string::npos || at < host) return address;
+    return address.substr(0, host) + address.substr(at + 1);
+}
+
 // Counts installs, so that a fetch that finishes after its engine has gone changes nothing
 // of the next one.
 int& Generation() {
@@ -140,7 +153,7 @@ struct FetchResult {
 
 // The values of a downloaded configuration, or what is wrong with it.
 FetchResult ReadConfiguration(const std::string& body, const std::string& url) {
-    RemoteAnswer answer = ReadRemoteAnswer(body, url);
+    RemoteAnswer answer = ReadRemoteAnswer(body, Shown(url));
     FetchResult result;
     result.ok = answer.ok;
     result.error = std::move(answer.error);
@@ -170,6 +183,19 @@ std::size_t Collect(char* data, std::size_t size, std::size_t count, void* user)
 // Runs on a worker thread: it touches only its arguments and curl.
 FetchResult Fetch(const std::string& url, long timeoutMs, std::size_t limit) {
     FetchResult result;
+    // A file of the content folder is read here rather than by curl, whose open of a FIFO
+    // would wait for a writer and keep the end of the game waiting for this thread.
+    if (url::SchemeOf(url) == "file") {
+        std::optional<std::filesystem::path> path = url::PathOfFileUrl(url);
+        std::string failure = "it is not the address of a local file";
+        std::optional<std::vector<std::uint8_t>> bytes;
+        if (path) bytes = ReadFileBytes(*path, limit, &failure);
+        if (!bytes) {
+            result.error = (path ? path->string() : url) + ": " + failure;
+            return result;
+        }
+        return ReadConfiguration(std::string(bytes->begin(), bytes->end()), url);
+    }
     const CurlLibrary* http = CurlLibrary::Load(result.error);
     if (!http) return result;
     CURL* curl = http->easy_init();
@@ -180,7 +206,7 @@ FetchResult Fetch(const std::string& url, long timeoutMs, std::size_t limit) {
     Download download{{}, limit};
     char message[CURL_ERROR_SIZE] = {};
     http->easy_setopt(curl, CURLOPT_URL, url.c_str());
-    http->easy_setopt(curl, CURLOPT_PROTOCOLS_STR, "http,https,file");
+    http->easy_setopt(curl, CURLOPT_PROTOCOLS_STR, "http,https");
     http->easy_setopt(curl, CURLOPT_REDIR_PROTOCOLS_STR, "http,https");
     http->easy_setopt(curl, CURLOPT_FOLLOWLOCATION, 1L);
     http->easy_setopt(curl, CURLOPT_MAXREDIRS, 3L);
@@ -266,7 +292,7 @@ std::shared_ptr<AsyncRequest> RemoteConfig::FetchAsync(std::chrono::seconds cach
     std::string url = Url();
     if (auto refusal = RefusalOf(url)) {
         Queue().Post([request, url, refusal = *refusal] {
-            Log::Warning("Remote configuration: fetching {0} failed: {1}", url, refusal);
+            Log::Warning("Remote configuration: fetching {0} failed: {1}", Shown(url), refusal);
             request->_faulted = true;
             request->_error = refusal;
             request->_completed = true;
@@ -286,7 +312,7 @@ std::shared_ptr<AsyncRequest> RemoteConfig::FetchAsync(std::chrono::seconds cach
                 config._hasFetched = true;
                 config._fetchedAt = std::chrono::steady_clock::now();
             } else {
-                Log::Warning("Remote configuration: fetching {0} failed: {1}", url, result.error);
+                Log::Warning("Remote configuration: fetching {0} failed: {1}", Shown(url), result.error);
             }
             request->_faulted = !result.ok;
             request->_error = std::move(result.error);

@@ -11,6 +11,7 @@
 #include <optional>
 
 #include "platform/app/Url.h"
+#include "platform/core/FileBytes.h"
 #include "platform/resources/Resources.h"
 
 namespace engine {
@@ -76,15 +77,11 @@ void Progressed(emscripten_fetch_t* fetch) {
 void ReadFile(const std::string& url, std::size_t limit, const std::function<void(WebDownloadResult)>& done) {
     WebDownloadResult result;
     std::optional<std::filesystem::path> path = url::PathOfFileUrl(url);
-    std::ifstream in;
-    if (path) in.open(*path, std::ios::binary);
-    if (!in) {
-        result.error = "Couldn't open file " + (path ? path->string() : url);
-    } else {
-        std::string body(std::istreambuf_iterator<char>(in), {});
-        if (body.size() > limit) result.error = TooLarge(limit);
-        else result = {true, std::move(body), {}};
-    }
+    std::string failure;
+    std::optional<std::vector<std::uint8_t>> bytes;
+    if (path) bytes = ReadFileBytes(*path, limit, &failure);
+    if (!bytes) result.error = (path ? path->string() : url) + ": " + (path ? failure : "not a file address");
+    else result = {true, std::string(bytes->begin(), bytes->end()), {}};
     done(std::move(result));
 }
 

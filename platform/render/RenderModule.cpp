@@ -70,6 +70,7 @@ RenderModule& InstallRendering(Engine& engine) {
 void RenderModule::BeginFrame() {
     // The overlay's controls follow the mouse; ImGui counts y down from the top.
     UiModule* ui = UiModule::Current();
+    if (ui) ui->SetDrawnByRenderer(_renderer != nullptr);
     ImGuiContext* overlay = ui ? ui->ImGuiContextOfOverlay() : nullptr;
     if (!overlay) return;
     ImGuiContext* previous = ImGui::GetCurrentContext();

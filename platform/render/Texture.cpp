@@ -20,13 +20,19 @@ namespace engine {
 
 namespace {
 
+// stb's reason for its last failure; it has none for some (memory that ran out on the way).
+std::string DecoderFailure() {
+    const char* reason = stbi_failure_reason();
+    return reason ? reason : "the decoder failed, perhaps for lack of memory";
+}
+
 // The pixels of a PNG file, rows bottom to top; empty with `problem` set when they cannot
 // be read. Safe on any thread (stb's flip setting is global, so the rows are turned here).
 std::vector<std::uint8_t> DecodePng(const std::vector<std::uint8_t>& bytes, int width, int height, std::string& problem) {
     int w = 0, h = 0, channels = 0;
     unsigned char* data = stbi_load_from_memory(bytes.data(), static_cast<int>(bytes.size()), &w, &h, &channels, 4);
     if (!data || w != width || h != height) {
-        problem = data ? "its size differs from its header's" : stbi_failure_reason();
+        problem = data ? "its size differs from its header's" : DecoderFailure();
         stbi_image_free(data);
         return {};
     }
@@ -111,7 +117,7 @@ void Texture::ReleasePixels() const {
 std::unique_ptr<Texture> Texture::FromPngBytes(std::vector<std::uint8_t> bytes, const std::string& source) {
     int width = 0, height = 0, channels = 0;
     if (!stbi_info_from_memory(bytes.data(), static_cast<int>(bytes.size()), &width, &height, &channels) || width <= 0 || height <= 0)
-        throw ContentError(source + ": not a readable image (" + stbi_failure_reason() + ")");
+        throw ContentError(source + ": not a readable image (" + DecoderFailure() + ")");
     auto decoding = std::make_shared<Decoding>();
     decoding->bytes = std::move(bytes);
     decoding->source = source;
@@ -128,8 +134,9 @@ std::unique_ptr<Texture> Texture::FromPngBytes(std::vector<std::uint8_t> bytes, 
 }
 
 std::unique_ptr<Texture> Texture::FromPngFile(const std::string& file) {
-    std::optional<std::vector<std::uint8_t>> bytes = ReadFileBytes(file);
-    if (!bytes) throw ContentError(file + ": cannot be read");
+    std::string failure;
+    std::optional<std::vector<std::uint8_t>> bytes = ReadFileBytes(file, MediaFileLimit, &failure);
+    if (!bytes) throw ContentError(file + ": " + failure);
     return FromPngBytes(std::move(*bytes), file);
 }
 

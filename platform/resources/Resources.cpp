@@ -122,6 +122,24 @@ Object* Resources::Load(std::string_view path, const std::type_info& type) {
     return asset;
 }
 
+void Resources::LoadDataAssets() {
+    const std::filesystem::path folder = ResourcesFolder();
+    std::error_code error;
+    std::vector<std::string> paths;
+    for (std::filesystem::recursive_directory_iterator entry(folder, error), end; !error && entry != end; entry.increment(error)) {
+        if (entry->path().extension() != ".json" || !entry->is_regular_file(error)) continue;
+        std::filesystem::path relative = entry->path().lexically_relative(folder);
+        paths.push_back((relative.parent_path() / relative.stem()).generic_string());
+    }
+    std::sort(paths.begin(), paths.end());  // the same order on every start
+    for (const std::string& path : paths) {
+        if (!ValidPath(path)) continue;
+        JsonValue json = ReadJsonFile((folder / (path + ".json")).string());
+        const JsonValue* type = json.IsObject() ? json.Find("type") : nullptr;
+        if (type && type->IsString() && AssetTypes::Find(type->AsString())) Load(path, typeid(DataAsset));
+    }
+}
+
 bool Resources::Exists(std::string_view path) {
     std::string key(path);
     if (!ValidPath(key)) return false;

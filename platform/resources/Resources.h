@@ -31,6 +31,10 @@ public:
     }
     // The asset at `path` loaded as `type` (or a type derived from it), or null.
     static Object* Load(std::string_view path, const std::type_info& type);
+    // Loads every data asset of the content: each JSON file under resources/ whose "type"
+    // is a kind of data asset. Done at the start, so that a broken one stops the game then,
+    // naming it, rather than when a player first reaches what uses it. Throws ContentError.
+    static void LoadDataAssets();
     // True when a file for `path` exists (whatever its type).
     static bool Exists(std::string_view path);
 

@@ -410,6 +410,12 @@ struct FieldCodec<Ref<U>> {
 
 // ---- Field lists
 
+// A field the component cannot work without (a reference it uses every frame, say): a
+// file that leaves it out or sets it to null is refused when it is read, naming the field,
+// instead of failing later in every frame.
+enum class FieldNeed { Optional, Required };
+inline constexpr FieldNeed Required = FieldNeed::Required;
+
 template <class T>
 class FieldList {
 public:
@@ -418,11 +424,12 @@ public:
 
     // Adds a field; the member may belong to a base class of T.
     template <class V, class C>
-    void Add(std::string name, V C::*member) {
+    void Add(std::string name, V C::*member, FieldNeed need = FieldNeed::Optional) {
         static_assert(std::is_base_of_v<C, T>, "the member must belong to the type or a base of it");
         for (const auto& field : _fields)
             if (field->name == name) throw InvalidOperationError("field '" + name + "' is listed twice for " + TypeName(typeid(T)));
         _fields.push_back(std::make_unique<Field<V, C>>(std::move(name), member));
+        _fields.back()->required = need == FieldNeed::Required;
     }
 
     bool Has(std::string_view name) const {
@@ -448,8 +455,12 @@ public:
             const FieldEntry* field = Find(key);
             if (!field) reader.Fail("unknown field '" + key + "' for " + TypeName(typeid(T)));
             FieldReader::Scope scope(reader, key);
+            if (field->required && value.IsNull()) reader.Fail("'" + key + "' is needed by " + TypeName(typeid(T)) + " and cannot be null");
             field->Read(value, target, reader);
         }
+        for (const auto& field : _fields)
+            if (field->required && !json.Find(field->name))
+                reader.Fail("'" + field->name + "' is needed by " + TypeName(typeid(T)) + " and is missing");
     }
     JsonValue Write(const T& source, FieldWriter* writer = nullptr) const {
         JsonValue json = JsonValue::MakeObject();
@@ -470,6 +481,7 @@ private:
         virtual JsonValue Write(const T& source, FieldWriter* writer) const = 0;
         virtual void Copy(const T& from, T& to, FieldCloner& cloner) const = 0;
         std::string name;
+        bool required = false;
     };
     template <class V, class C>
     struct Field final : FieldEntry {

@@ -17,6 +17,12 @@
 namespace engine {
 namespace {
 
+// Templates may include templates, to this depth; and one scene file, with everything it
+// includes, builds at most this many objects. Past either, the file is refused: a chain
+// or a fan of includes would otherwise build until the stack or the memory runs out.
+constexpr std::size_t MaxIncludeDepth = 16;
+constexpr std::size_t MaxObjectsPerScene = 50000;
+
 // One file being built (a scene, or a template it includes): its ids and the component
 // fields that wait until every object of the file exists.
 class FileReader final : public FieldReader {
@@ -66,6 +72,8 @@ public:
         if (!json.IsObject()) file.Fail(std::string("an object entry is a JSON object, found ") + std::string(json.KindName()));
         if (json.Find("include")) return BuildInclude(json, parent, file);
         CheckKeys(json, kObjectKeys, file);
+        if (++_objects > MaxObjectsPerScene)
+            file.Fail("the scene, with its templates, builds more than " + std::to_string(MaxObjectsPerScene) + " objects");
 
         const JsonValue* components = json.Find("components");
         if (components && !components->IsArray()) {
@@ -213,6 +221,8 @@ private:
             if (!paths::IsConfined(path)) outer.Fail("a template path is relative to the content folder, without '..'");
             for (const auto& open : _includes)
                 if (open == path) outer.Fail("the template '" + path + "' includes itself");
+            if (_includes.size() >= MaxIncludeDepth)
+                outer.Fail("templates include templates more than " + std::to_string(MaxIncludeDepth) + " deep");
         }
         std::filesystem::path file = _content / (path + ".json");
         FileReader inner(file.string());
@@ -244,6 +254,7 @@ private:
     Scene& _scene;
     std::filesystem::path _content;
     std::vector<std::string> _includes;
+    std::size_t _objects = 0;
 };
 
 }  // namespace
@@ -303,6 +314,9 @@ FileSceneSource::FileSceneSource(std::filesystem::path contentFolder) : _content
             FieldReader::Scope item(reader, i);
             if (!paths::IsConfined(_scenes[i]) || _scenes[i].find('/') != std::string::npos)
                 reader.Fail("a scene name is the plain name of a file in scenes/ (no '/' or '..'), found \"" + _scenes[i] + "\"");
+            // Two entries of one name would give one scene two build indexes.
+            for (std::size_t j = 0; j < i; ++j)
+                if (_scenes[j] == _scenes[i]) reader.Fail("the scene \"" + _scenes[i] + "\" is listed twice (also at " + std::to_string(j) + ")");
         }
     }
     Layers::Reset();

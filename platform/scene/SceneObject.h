@@ -65,8 +65,9 @@ public:
     const std::vector<std::unique_ptr<Component>>& Components() const { return _components; }
     // Grows each time a component is added or removed (for caches of the components).
     std::uint32_t ComponentsVersion() const { return _componentsVersion; }
-    // Grows each time any object gains or loses a component or changes its parent (for
-    // caches of what lies up a hierarchy, such as a collider's rigid body).
+    // Grows each time any object gains or loses a component, changes its parent or its
+    // place among its siblings, or is set active or inactive (for caches of the
+    // hierarchy's shape, such as the UI's layout).
     static std::uint64_t HierarchyVersion() { return HierarchyCounter(); }
 
     // ---- Finding objects in all loaded scenes (and the persistent one)

@@ -196,6 +196,7 @@ int Transform::SiblingIndex() const {
 }
 
 void Transform::SetSiblingIndex(int index) {
+    ++SceneObject::HierarchyCounter();
     if (_parent) {
         auto& siblings = _parent->_children;
         std::erase(siblings, this);

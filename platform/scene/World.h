@@ -38,22 +38,23 @@ struct WorldState {
 WorldState& World();
 
 struct LifecycleAccess {
-    // ---- Hook calls: every hook goes through Call, which logs what escapes it (a
-    // ContentError goes on up: a mistake in content stops the game instead of running
-    // half of it). Subscriptions made inside are filed under the behaviour.
+    // ---- Hook calls: every hook goes through Call (RunGuarded, platform/core/Guarded.h),
+    // which logs what escapes it (a ContentError goes on up: a mistake in content stops
+    // the game instead of running half of it). Subscriptions made inside are filed under
+    // the behaviour.
     template <class F>
     static void Call(Behaviour& behaviour, const char* hook, F&& body) {
-        SubscriberScope subscriber(behaviour.Id().Packed());
-        RunGuarded(body, [&](std::string_view what) { ReportHookError(behaviour, hook, what); });
+        RunGuarded(behaviour.Id().Packed(), body, [&](std::string_view what) { ReportHookError(behaviour, hook, what); });
     }
     // "Type.hook on 'name' failed: what (scene 'Main', object 'Canvas/Panel/name')"
     static void ReportHookError(const Component& component, std::string_view hook, std::string_view what);
 
-    // The guard for RaiseGuarded of an event that the engine raises: what a handler throws
-    // is logged with the handler's owner, and the other handlers still run.
+    // The guard for RaiseGuarded of an event that the engine raises: a handler runs for
+    // its owner (what it subscribes is filed under that owner), what it throws is logged
+    // with the owner, and the other handlers still run.
     static auto HandlerGuard(std::string_view event) {
         return [event](std::uint64_t owner, auto&& call) {
-            RunGuarded(call, [&](std::string_view what) { ReportHandlerError(owner, event, what); });
+            RunGuarded(owner, call, [&](std::string_view what) { ReportHandlerError(owner, event, what); });
         };
     }
     static void ReportHandlerError(std::uint64_t ownerTag, std::string_view event, std::string_view what);

@@ -9,6 +9,7 @@
 #include <unordered_set>
 
 #include "platform/core/Errors.h"
+#include "platform/core/FileBytes.h"
 #include "platform/core/Utf8.h"
 #include "platform/storage/JsonValue.h"
 
@@ -288,11 +289,7 @@ JsonValue ParseJson(std::string_view text, std::string_view source) {
 }
 
 JsonValue ReadJsonFile(const std::string& path) {
-    std::ifstream file(path, std::ios::binary);
-    if (!file) throw ContentError(fmt::format("{0}: cannot be read (missing or no access)", path));
-    std::ostringstream text;
-    text << file.rdbuf();
-    return ParseJson(text.str(), path);
+    return ParseJson(ReadTextFile(path), path);
 }
 
 // ---- Printing

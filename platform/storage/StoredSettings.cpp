@@ -10,7 +10,9 @@
 
 #include <chrono>
 #include <csignal>
+#include <cerrno>
 #include <cmath>
+#include <cstdlib>
 #include <cstdint>
 #include <cstring>
 #include <ctime>
@@ -18,6 +20,7 @@
 #include <map>
 #include <memory>
 #include <optional>
+#include <set>
 #include <variant>
 #include <vector>
 
@@ -248,7 +251,12 @@ public:
     // Opens or creates the store at `path`. Throws NotOurs for a file that is not a store
     // of ours, NotUsable for a symbolic link, SqliteFailure when the disk does not let it be
     // opened. A read-only file is only read: its values are loaded and the file let go.
-    SettingsFile(const std::filesystem::path& path, Mode mode) {
+    SettingsFile(const std::filesystem::path& given, Mode mode) {
+        // The folders on the way may be links (a home on another disk, or reached through
+        // one on an image-based desktop); the store file and its journals never are. SQLite
+        // is given the folder's real path, so that its own refusal of links meets only the
+        // file's name.
+        const std::filesystem::path path = RealFolder(given);
         RefuseSymbolicLinks(path);
         if (mode == Mode::ReadOnly) {
             OpenReadOnly(path);
@@ -257,6 +265,7 @@ public:
         // Made here first, owner-only, as the data folder may be readable by others;
         // SQLite gives its journal files the permissions of the database file.
         if (int descriptor = ::open(path.c_str(), O_RDWR | O_CREAT | O_CLOEXEC | O_NOFOLLOW, 0600); descriptor >= 0) ::close(descriptor);
+        TakeBackJournals(path);
         Connect(path.string(), SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, ExclusiveFileLayer);
         try {
             sqlite3_busy_timeout(_db, InUseWaitMilliseconds);
@@ -317,10 +326,102 @@ private:
         sqlite3_busy_timeout(_db, BusyWaitMilliseconds);
     }
 
-    // A read-only file in a read-only folder has no way to make the write-ahead log's
-    // index beside it; it is then read as a file that nothing changes ("immutable"), which
-    // it is for as long as the game reads it (once, here).
+    // A store the game may only read is read from a private copy of the file and its
+    // write-ahead log: SQLite then folds in what a killed run committed to the log, and
+    // nothing is made beside the file (a log index made by a read-only open would keep
+    // the owner's permissions of the moment and stop a later run that may write). Where
+    // no copy can be made, the file is read in place, and what that read made is removed.
     void OpenReadOnly(const std::filesystem::path& path) {
+        std::optional<std::filesystem::path> copy;
+        try {
+            copy = CopyForReading(path);
+        } catch (const std::exception&) {
+        }
+        if (copy) {
+            try {
+                Connect(copy->string(), SQLITE_OPEN_READWRITE);
+                if (!CheckOwnership()) {
+                    CheckIntegrity();
+                    _loaded = LoadAll();
+                }
+            } catch (...) {
+                Release();
+                RemoveCopy(*copy);
+                throw;
+            }
+            Release();
+            RemoveCopy(*copy);
+            return;
+        }
+        ReadInPlace(path);
+    }
+
+    // Copies the file and its log into a new owner-only folder; nullopt where either cannot
+    // be copied whole.
+    static std::optional<std::filesystem::path> CopyForReading(const std::filesystem::path& path) {
+        std::string pattern = (std::filesystem::temp_directory_path() / "tube-runner-store-XXXXXX").string();
+        if (!::mkdtemp(pattern.data())) return std::nullopt;
+        std::filesystem::path copy = std::filesystem::path(pattern) / FileName;
+        if (!CopyRegularFile(path, copy, true) || !CopyRegularFile(path.string() + "-wal", copy.string() + "-wal", false)) {
+            RemoveCopy(copy);
+            return std::nullopt;
+        }
+        return copy;
+    }
+
+    // False when `from` cannot be copied; a missing file is no failure unless `needed`.
+    static bool CopyRegularFile(const std::filesystem::path& from, const std::filesystem::path& to, bool needed) {
+        int in = ::open(from.c_str(), O_RDONLY | O_CLOEXEC | O_NOFOLLOW | O_NONBLOCK);
+        if (in < 0) return !needed && errno == ENOENT;
+        struct stat info {};
+        bool copied = false;
+        if (::fstat(in, &info) == 0 && S_ISREG(info.st_mode)) {
+            int out = ::open(to.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC | O_NOFOLLOW, 0600);
+            if (out >= 0) {
+                copied = true;
+                char buffer[64 * 1024];
+                for (;;) {
+                    ssize_t got = ::read(in, buffer, sizeof buffer);
+                    if (got < 0 && errno == EINTR) continue;
+                    if (got <= 0) {
+                        copied = got == 0;
+                        break;
+                    }
+                    for (ssize_t done = 0; done < got;) {
+                        ssize_t put = ::write(out, buffer + done, static_cast<std::size_t>(got - done));
+                        if (put < 0 && errno == EINTR) continue;
+                        if (put <= 0) {
+                            copied = false;
+                            break;
+                        }
+                        done += put;
+                    }
+                    if (!copied) break;
+                }
+                if (::close(out) != 0) copied = false;
+            }
+        }
+        ::close(in);
+        return copied;
+    }
+
+    static void RemoveCopy(const std::filesystem::path& copy) {
+        std::error_code error;
+        std::filesystem::remove_all(copy.parent_path(), error);
+    }
+
+    // Without a copy: a read-only file in a read-only folder has no way to make the
+    // write-ahead log's index beside it; it is then read as a file that nothing changes
+    // ("immutable"), which it is for as long as the game reads it (once, here).
+    void ReadInPlace(const std::filesystem::path& path) {
+        std::vector<std::string> madeHere;
+        for (const char* suffix : {"-wal", "-shm"}) {
+            std::error_code error;
+            if (!std::filesystem::exists(std::filesystem::symlink_status(path.string() + suffix, error))) madeHere.push_back(path.string() + suffix);
+        }
+        auto removeWhatWasMade = [&] {
+            for (const std::string& name : madeHere) ::unlink(name.c_str());
+        };
         for (const char* options : {"?mode=ro", "?mode=ro&immutable=1"}) {
             try {
                 Connect(url::FileUrl(path) + options, SQLITE_OPEN_READONLY | SQLITE_OPEN_URI);
@@ -329,17 +430,43 @@ private:
                     _loaded = LoadAll();
                 }
                 Release();
+                removeWhatWasMade();
                 return;
             } catch (const SqliteFailure& failure) {
                 Release();
                 int primary = failure.code & 0xff;
-                if (primary != SQLITE_CANTOPEN && primary != SQLITE_READONLY) throw;
+                if (primary != SQLITE_CANTOPEN && primary != SQLITE_READONLY) {
+                    removeWhatWasMade();
+                    throw;
+                }
             } catch (...) {
                 Release();
+                removeWhatWasMade();
                 throw;
             }
         }
+        removeWhatWasMade();
         throw SqliteFailure{SQLITE_CANTOPEN, "the read-only file cannot be read"};
+    }
+
+    // The folder's real path, with the file's own name: the file itself may be a link,
+    // which RefuseSymbolicLinks then refuses.
+    static std::filesystem::path RealFolder(const std::filesystem::path& path) {
+        std::error_code error;
+        std::filesystem::path folder = std::filesystem::canonical(path.parent_path().empty() ? "." : path.parent_path(), error);
+        return error ? path : folder / path.filename();
+    }
+
+    // A log or log index that this user owns but may not write (as an older read-only run
+    // of the game left them) would make every write fail: its permissions are set back
+    // to the owner's reading and writing. They hold nothing that is lost by it.
+    static void TakeBackJournals(const std::filesystem::path& path) {
+        for (const char* suffix : {"-wal", "-shm"}) {
+            std::string name = path.string() + suffix;
+            struct stat info {};
+            if (::lstat(name.c_str(), &info) != 0 || !S_ISREG(info.st_mode) || info.st_uid != ::geteuid()) continue;
+            if ((info.st_mode & S_IWUSR) == 0 || (info.st_mode & S_IRUSR) == 0) ::chmod(name.c_str(), 0600);
+        }
     }
 
     static void RefuseSymbolicLinks(const std::filesystem::path& path) {
@@ -495,6 +622,7 @@ struct Store {
     // Values before a batch touched them (nullopt: the key was absent), oldest first.
     std::vector<std::pair<std::string, std::optional<Stored>>> undo;
     std::uint64_t rollbacks = 0;
+    std::set<std::string, std::less<>> wrongTypeSaid;  // keys read with another type, said once
 };
 
 Store& TheStore() {
@@ -638,10 +766,15 @@ bool SameValue(const Stored& a, const Stored& b) {
 
 template <class T>
 T Get(std::string_view key, T fallback) {
-    const Values& values = TheStore().values;
-    auto found = values.find(key);
-    if (found == values.end()) return fallback;
+    Store& store = TheStore();
+    auto found = store.values.find(key);
+    if (found == store.values.end()) return fallback;
     if (auto* value = std::get_if<T>(&found->second)) return *value;
+    // Another type than the game reads (stored by another hand, or by an older version):
+    // said once per key, so that a lost value is never silent.
+    if (store.wrongTypeSaid.emplace(key).second)
+        Log::Warning("Stored settings: the key \"{0}\" holds a {1} value where a {2} is read; it is left out and the default is used",
+                     key, TypeName(found->second), TypeName(Stored(T{})));
     return fallback;
 }
 
@@ -663,6 +796,7 @@ void StoredSettings::Open(const std::filesystem::path& folder) {
     Store& store = TheStore();
     if (store.batchDepth > 0) throw InvalidOperationError("Stored settings cannot be opened while a batch is open.");
     Close();
+    store.wrongTypeSaid.clear();
     store.filePath = folder / FileName;
     if (std::error_code error = DataFolder::Create(folder)) {
         Log::Error("Stored settings: the data folder \"{0}\" cannot be created ({1}); settings are kept in memory only and are lost when the game ends",

@@ -60,9 +60,8 @@ bool Scheduler::AskCondition(RoutineRunner& runner) {
         explicit Asking(RoutineRunner& r) : runner(r) { runner.resuming = true; }
         ~Asking() { runner.resuming = false; }
     } asking(runner);
-    SubscriberScope subscriber(runner.owner.Packed());
     bool holds = false;
-    bool ran = RunGuarded([&] { holds = (*runner.predicate)(); },
+    bool ran = RunGuarded(runner.owner.Packed(), [&] { holds = (*runner.predicate)(); },
                           [&](std::string_view what) { Report(runner.owner, "routine condition", what); });
     if (!ran) runner.stopped = true;
     return holds;
@@ -81,7 +80,7 @@ void Scheduler::Finish(RoutineRunner& runner) {
     _needsCompaction = true;
     top.destroy();  // ends the whole chain of nested routines
     if (error)
-        RunGuarded([&] { std::rethrow_exception(error); },
+        RunGuarded(runner.owner.Packed(), [&] { std::rethrow_exception(error); },
                    [&](std::string_view what) { Report(runner.owner, "routine", what); });
 }
 
@@ -178,8 +177,7 @@ void Scheduler::RunDueCalls() {
         std::function<void()> call = std::move(_calls[i].call);  // the list may grow inside
         ObjectId owner = _calls[i].owner;
         if (!call) continue;
-        SubscriberScope subscriber(owner.Packed());
-        RunGuarded(call, [&](std::string_view what) { Report(owner, "Invoke", what); });
+        RunGuarded(owner.Packed(), call, [&](std::string_view what) { Report(owner, "Invoke", what); });
     }
     pass.End();
     std::erase_if(_calls, [](const ScheduledCall& c) { return c.cancelled; });

@@ -1,8 +1,7 @@
 #include "platform/core/Errors.h"
 #include "platform/ui/Button.h"
 
-#include <exception>
-
+#include "platform/core/Guarded.h"
 #include "platform/core/Log.h"
 #include "platform/core/TypeName.h"
 #include "platform/scene/SceneObject.h"
@@ -18,6 +17,7 @@ ENGINE_REGISTER_COMPONENT(Button, "Button");
 void Button::DescribeFields(FieldList<Button>& f) {
     f.Add("interactable", &Button::_interactable);
     f.Add("isDefault", &Button::_isDefault);
+    f.Add("navigable", &Button::_navigable);
     f.Add("targetImage", &Button::_targetImage);
     f.Add("onClick", &Button::_onClick);
 }
@@ -58,15 +58,8 @@ void Button::Call(const ButtonBinding& binding) const {
         ReportUnresolved(binding);
         return;
     }
-    try {
-        ComponentTypes::CallMethod(*target, binding.method);
-    } catch (const ContentError&) {
-        throw;  // a mistake in content stops the game
-    } catch (const std::exception& error) {
-        LifecycleAccess::ReportHookError(*target, binding.method, error.what());
-    } catch (...) {
-        LifecycleAccess::ReportHookError(*target, binding.method, "unknown error");
-    }
+    RunGuarded(target->Id().Packed(), [&] { ComponentTypes::CallMethod(*target, binding.method); },
+               [&](std::string_view what) { LifecycleAccess::ReportHookError(*target, binding.method, what); });
 }
 
 void Button::OnCreate() {
@@ -80,6 +73,12 @@ void Button::OnPointerClick() {
     std::vector<ButtonBinding> bindings = _onClick;
     for (const ButtonBinding& binding : bindings) Call(binding);
     _clicked.RaiseGuarded(LifecycleAccess::HandlerGuard("Clicked"));
+    AnyClicked().RaiseGuarded(LifecycleAccess::HandlerGuard("AnyClicked"), *this);
+}
+
+Event<Button&>& Button::AnyClicked() {
+    static Event<Button&> clicked;
+    return clicked;
 }
 
 }  // namespace engine

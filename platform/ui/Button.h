@@ -18,7 +18,10 @@
 //
 // A designer marks the button that the Enter key (and a controller's A) should press on
 // its panel with "isDefault": true, such as a panel's play, continue or OK button; the
-// event system's Submit (platform/ui/EventSystem.h) finds it.
+// event system's Submit (platform/ui/EventSystem.h) finds it. Keys and a controller move
+// a focus between the buttons of the panel on top; "navigable": false leaves a button out
+// of it (one that a key of its own presses, such as the in-run pause button, so that the
+// arrow keys keep steering during a run).
 
 #include <string>
 #include <vector>
@@ -47,12 +50,18 @@ public:
     static void DescribeFields(FieldList<Button>& f);
 
     Event<>& Clicked() { return _clicked; }
+    // Raised after any button's click was handled, with that button (a game's click sound
+    // listens here).
+    static Event<Button&>& AnyClicked();
 
     bool Interactable() const { return _interactable; }
     void SetInteractable(bool interactable) { _interactable = interactable; }
     // Whether Submit presses this button when its panel is the one on top.
     bool IsDefault() const { return _isDefault; }
     void SetDefault(bool isDefault) { _isDefault = isDefault; }
+    // Whether the focus of keys and controllers can move to it.
+    bool Navigable() const { return _navigable; }
+    void SetNavigable(bool navigable) { _navigable = navigable; }
     // Whether a click would reach it now.
     bool IsInteractable() const;
 
@@ -75,6 +84,7 @@ private:
 
     bool _interactable = true;
     bool _isDefault = false;
+    bool _navigable = true;
     Ref<Image> _targetImage;
     std::vector<ButtonBinding> _onClick;
     Event<> _clicked;

@@ -1,9 +1,12 @@
 #include "platform/core/Errors.h"
 #include "platform/ui/EventSystem.h"
 
+#include <algorithm>
+#include <cmath>
 #include <exception>
 #include <vector>
 
+#include "platform/core/Guarded.h"
 #include "platform/input/Input.h"
 #include "platform/scene/SceneObject.h"
 #include "platform/scene/World.h"
@@ -112,7 +115,88 @@ Vector2 CentreOf(const SceneObject& object) {
     return (Vector2(corners[0]) + Vector2(corners[2])) * 0.5f;
 }
 
+// ---- Focus
+
+struct FocusState {
+    Ref<SceneObject> focused;
+    Ref<SceneObject> before;  // where the focus was when it last had to leave its button
+    bool shown = false;
+};
+
+FocusState& Focus() {
+    static FocusState state;
+    return state;
+}
+
+// Whether a key's focus may rest on this object now: a navigable button that can take a
+// click and that a click at its centre reaches.
+bool Reachable(SceneObject& object) {
+    if (!object.ActiveInHierarchy()) return false;
+    Button* button = object.GetComponent<Button>();
+    if (!button || !button->Navigable() || !button->IsInteractable()) return false;
+    return EventSystem::ClickTargetAt(CentreOf(object)) == &object;
+}
+
+void CollectButtons(SceneObject& object, std::vector<SceneObject*>& out) {
+    if (!object.ActiveInHierarchy()) return;
+    if (Button* button = object.GetComponent<Button>(); button && !button->IsBeingDestroyed() && Reachable(object))
+        out.push_back(&object);
+    for (Transform* child : object.GetTransform().Children()) CollectButtons(child->Owner(), out);
+}
+
+// The buttons of the panel on top, in reading order: rows from the top of the screen
+// down (centres less than half the smaller height apart share a row), each left to right.
+const std::vector<SceneObject*>& ReachableButtons() {
+    static std::vector<Canvas*> canvases;
+    static std::vector<SceneObject*> buttons;
+    detail::CollectRootCanvases(canvases);
+    buttons.clear();
+    for (Canvas* canvas : canvases) CollectButtons(canvas->Owner(), buttons);
+    auto height = [](const SceneObject* o) { return RectTransform::Of(o->GetTransform())->WorldRect().height; };
+    std::stable_sort(buttons.begin(), buttons.end(), [&](const SceneObject* a, const SceneObject* b) {
+        Vector2 ca = CentreOf(*a), cb = CentreOf(*b);
+        if (std::abs(ca.y - cb.y) > 0.5f * std::min(height(a), height(b))) return ca.y > cb.y;
+        return ca.x < cb.x;
+    });
+    return buttons;
+}
+
+// The nearest button from `from` in the direction `way`: distance along it, and twice
+// the distance across it, so that a button in line wins over a closer one off to a side.
+SceneObject* NearestToward(const SceneObject& from, Vector2 way, const std::vector<SceneObject*>& buttons) {
+    const Vector2 start = CentreOf(from);
+    SceneObject* best = nullptr;
+    float bestScore = 0.0f;
+    for (SceneObject* candidate : buttons) {
+        if (candidate == &from) continue;
+        Vector2 offset = CentreOf(*candidate) - start;
+        float along = glm::dot(offset, way);
+        float across = std::abs(offset.x * way.y - offset.y * way.x);
+        if (along <= 1.0f || across > 2.0f * along + 1.0f) continue;  // not that way (a cone of 63 degrees each side)
+        float score = along + 2.0f * across;
+        if (!best || score < bestScore) best = candidate, bestScore = score;
+    }
+    return best;
+}
+
+// Where the focus starts on a panel: its default button, else its first.
+SceneObject* StartingButton(const std::vector<SceneObject*>& buttons) {
+    for (SceneObject* object : buttons)
+        if (object->GetComponent<Button>()->IsDefault()) return object;
+    return buttons.empty() ? nullptr : buttons.front();
+}
+
 }  // namespace
+
+SceneObject* EventSystem::Focused() {
+    FocusState& focus = engine::Focus();
+    return focus.shown ? focus.focused.Get() : nullptr;
+}
+
+void EventSystem::Focus(SceneObject& button) {
+    engine::Focus().focused = Ref<SceneObject>(&button);
+    engine::Focus().shown = true;
+}
 
 SceneObject* EventSystem::ClickTargetAt(Vector2 screenPoint) { return Cast(screenPoint).target; }
 
@@ -133,15 +217,8 @@ void EventSystem::SendClick(SceneObject& target) {
     for (const Ref<Component>& ref : handlers) {
         Component* component = ref.Get();
         if (!component || !IsUsableHandler(*component)) continue;
-        try {
-            dynamic_cast<PointerClickHandler*>(component)->OnPointerClick();
-        } catch (const ContentError&) {
-            throw;  // a mistake in content stops the game
-        } catch (const std::exception& error) {
-            LifecycleAccess::ReportHookError(*component, "OnPointerClick", error.what());
-        } catch (...) {
-            LifecycleAccess::ReportHookError(*component, "OnPointerClick", "unknown error");
-        }
+        RunGuarded(component->Id().Packed(), [&] { dynamic_cast<PointerClickHandler*>(component)->OnPointerClick(); },
+                   [&](std::string_view what) { LifecycleAccess::ReportHookError(*component, "OnPointerClick", what); });
     }
 }
 
@@ -163,7 +240,42 @@ bool EventSystem::Submit() {
 // ---- Pointers and keys
 
 void EventSystem::ProcessSubmit() {
-    if (Input::KeyDown(Key::Enter)) Submit();
+    FocusState& focus = engine::Focus();
+    const bool tab = Input::KeyDown(Key::Tab);
+    Vector2 way(0.0f);
+    if (Input::KeyDown(Key::Left)) way = {-1.0f, 0.0f};
+    else if (Input::KeyDown(Key::Right)) way = {1.0f, 0.0f};
+    else if (Input::KeyDown(Key::Up)) way = {0.0f, 1.0f};
+    else if (Input::KeyDown(Key::Down)) way = {0.0f, -1.0f};
+    const bool move = tab || way != Vector2(0.0f);
+
+    if (focus.shown || move) {
+        SceneObject* at = focus.focused.Get();
+        const bool stays = at && Reachable(*at);
+        if (!stays || move) {
+            const std::vector<SceneObject*>& buttons = ReachableButtons();
+            if (!stays) {
+                // The first key shows the focus where it starts, or the panel changed: back
+                // to where it was before a pop-up or a sub-panel took it, else the start.
+                SceneObject* back = focus.before.Get();
+                if (focus.focused) focus.before = focus.focused;
+                at = back && Reachable(*back) ? back : StartingButton(buttons);
+            } else if (tab) {
+                auto here = std::find(buttons.begin(), buttons.end(), at);
+                const auto count = static_cast<std::ptrdiff_t>(buttons.size());
+                std::ptrdiff_t index = here - buttons.begin() + (Input::KeyHeld(Key::Shift) ? count - 1 : 1);
+                at = buttons[static_cast<std::size_t>(index % count)];
+            } else if (SceneObject* next = NearestToward(*at, way, buttons)) {
+                at = next;
+            }
+            focus.focused = Ref<SceneObject>(at);
+            focus.shown = at != nullptr || focus.shown;
+        }
+    }
+
+    if (!Input::KeyDown(Key::Enter)) return;
+    if (SceneObject* focused = Focused(); focused && Reachable(*focused)) SendClick(*focused);
+    else Submit();
 }
 
 EventSystem::Pointer& EventSystem::Slot(int fingerId) {
@@ -186,6 +298,8 @@ void EventSystem::Release(Pointer& pointer, Vector2 position) {
 }
 
 void EventSystem::ProcessPointers() {
+    // A pointer takes over from the keys: the focus hides until a key moves it again.
+    if (Input::MouseButtonDown(0) || Input::TouchCount() > 0) engine::Focus() = FocusState{};
     if (Input::MouseButtonDown(0)) Press(_mouse, Input::MousePosition());
     if (Input::MouseButtonUp(0)) Release(_mouse, Input::MousePosition());
 
@@ -211,6 +325,7 @@ void EventSystem::ProcessPointers() {
 }
 
 void EventSystem::Reset() {
+    engine::Focus() = FocusState{};
     _mouse = Pointer{};
     _touches.fill(Pointer{});
 }

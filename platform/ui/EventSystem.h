@@ -24,6 +24,19 @@
 // background, or any widget over that point) is passed over. So a modal pop-up without a
 // default button of its own makes Submit do nothing, rather than press what lies under it.
 //
+// Focus: the keys and a controller move a focus between the buttons of the panel on top,
+// the buttons that a pointer click at their centre would reach now (so a pop-up's
+// backdrop keeps the focus on the pop-up) and that are navigable (Button.h). The arrow
+// keys (a controller's d-pad and left stick press them) move it to the nearest button
+// that way; Tab and Shift-Tab to the next and the one before in reading order (rows top
+// to bottom, each left to right), round the end. The first such key shows the focus on
+// the panel's default button (else its first button) and does not move it; a pointer
+// press hides it again. While it shows, Enter presses the focused button instead of the
+// default one, and when its button goes (the panel hides, a pop-up covers it) the focus
+// moves to the new panel on top's default button, or back to the button it left when
+// that is on top again (a pop-up closed, a sub-panel went back). With no navigable button on top (a
+// run in play) the keys do nothing here, and the arrows are the game's alone.
+//
 // Pointers and the Enter key are read once per frame at its start, on both backends: the
 // window backend feeds mouse, touch and key events, the headless one scripted input.
 // Clicks arrive whatever the time scale.
@@ -51,9 +64,14 @@ public:
     static void SendClick(SceneObject& target);
     // Clicks the default button of the panel on top (see above); returns whether one was.
     static bool Submit();
+    // The object of the focused button while the focus shows, else null.
+    static SceneObject* Focused();
+    // Shows the focus on `button`'s object, as keys that reached it would.
+    static void Focus(SceneObject& button);
 
     // For the UI module: this frame's presses and releases, and a submit.
     void ProcessPointers();
+    // The frame's focus moves, then Enter (on the focused button, else Submit).
     void ProcessSubmit();
     void Reset();
 

@@ -3,10 +3,14 @@
 #include <imgui.h>
 
 #include <cstdint>
+#include <cstdlib>
 #include <cstring>
+#include <new>
+#include <optional>
 #include <vector>
 
 #include "platform/core/BackgroundJob.h"
+#include "platform/core/FileBytes.h"
 #include "platform/core/Log.h"
 #include "platform/render/Texture.h"
 #include "platform/resources/Resources.h"
@@ -44,6 +48,27 @@ const ImWchar* WidgetGlyphRanges() {
     return ranges;
 }
 
+// ImGui writes into what it allocates without a check: memory that runs out is thrown as
+// std::bad_alloc instead, like any other allocation of the program.
+void* AllocateOrThrow(std::size_t size, void*) {
+    if (void* memory = std::malloc(size)) return memory;
+    throw std::bad_alloc();
+}
+void Free(void* memory, void*) { std::free(memory); }
+[[maybe_unused]] const bool allocatorSet = (ImGui::SetAllocatorFunctions(AllocateOrThrow, Free), true);
+
+// A font file added to the atlas, or null when it cannot be read. Read here rather than by
+// ImGui, which stops the program on a file it cannot load (memory that ran out, say).
+ImFont* AddFontFile(ImFontAtlas& atlas, const std::filesystem::path& file, float size, const ImFontConfig* config,
+                    const ImWchar* ranges) {
+    std::optional<std::vector<std::uint8_t>> bytes = ReadFileBytes(file, MediaFileLimit);
+    if (!bytes || bytes->empty()) return nullptr;
+    void* owned = IM_ALLOC(bytes->size());  // the atlas frees it
+    if (!owned) throw std::bad_alloc();
+    std::memcpy(owned, bytes->data(), bytes->size());
+    return atlas.AddFontFromMemoryTTF(owned, static_cast<int>(bytes->size()), size, config, ranges);
+}
+
 }  // namespace
 
 // What the background thread makes: the ImGui atlas with its fonts and its pixels, rows
@@ -66,12 +91,12 @@ struct FontAtlas::Baked {
         config.OversampleH = 1;
         config.OversampleV = 1;
         if (!source.empty()) {
-            widgetFont = atlas->AddFontFromFileTTF(source.c_str(), RegularFontSize, &config, WidgetGlyphRanges());
+            widgetFont = AddFontFile(*atlas, source, RegularFontSize, &config, WidgetGlyphRanges());
             ImFontConfig small;
             small.OversampleH = 2;
-            overlayFont = atlas->AddFontFromFileTTF(source.c_str(), OverlayFontSize, &small, atlas->GetGlyphRangesDefault());
+            overlayFont = AddFontFile(*atlas, source, OverlayFontSize, &small, atlas->GetGlyphRangesDefault());
             if (!boldSource.empty())
-                boldFont = atlas->AddFontFromFileTTF(boldSource.c_str(), BoldFontSize, &config, BoldGlyphRanges());
+                boldFont = AddFontFile(*atlas, boldSource, BoldFontSize, &config, BoldGlyphRanges());
         }
         if (!widgetFont || !overlayFont) {
             atlas->Clear();

@@ -22,6 +22,10 @@ void GridLayoutGroup::DescribeFields(FieldList<GridLayoutGroup>& f) {
     f.Add("constraintCount", &GridLayoutGroup::_constraintCount);
 }
 
+void GridLayoutGroup::Changed() { RectTransform::ForgetRects(); }
+void GridLayoutGroup::OnEnable() { Changed(); }
+void GridLayoutGroup::OnDisable() { Changed(); }
+
 void GridLayoutGroup::LayoutChildren() {
     RectTransform* rect = RectTransform::Of(GetTransform());
     if (!rect) return;

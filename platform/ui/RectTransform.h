@@ -19,7 +19,8 @@
 // the world position) moves its anchored position with it; scaling and rotating leave it
 // alone. Content loading and cloning write the fields directly; the UI re-applies the
 // layout of every canvas each frame before it handles pointers and before it draws, and
-// ApplyLayout() does it at once.
+// ApplyLayout() does it at once. (A pass is skipped while nothing that it depends on has
+// changed: UiModule.h.)
 //
 // Rectangles are kept: one is worked out again only after a layout field or a parent
 // has changed somewhere, or a layout pass has begun (which works them out top-down,
@@ -86,8 +87,13 @@ public:
     // ---- For the UI module's passes (engine-internal)
     // Places this object alone within its parent's rectangle and returns its own.
     Rect LayOutWithin(const Rect& parentRect);
-    // Every kept rectangle is to be worked out again (a layout pass begins).
+    // Every kept rectangle is to be worked out again (a layout pass begins, or something
+    // that the pass depends on has changed: a grid's settings, say).
     static void ForgetRects() { ++RectEpoch(); }
+    // Grows whenever kept rectangles are forgotten: a size, pivot or parent changed
+    // somewhere, or ForgetRects was called. While it and the hierarchy's version
+    // (SceneObject::HierarchyVersion) stay, a layout pass would change nothing.
+    static std::uint64_t RectsVersion() { return RectEpoch(); }
     // The UI components on this object, in component order, so that the passes need not
     // look through all its components. Valid until a component is added or removed.
     struct UiComponents {

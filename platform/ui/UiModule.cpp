@@ -100,17 +100,26 @@ UiModule& InstallUi(Engine& engine) {
 // ---- Frame steps
 
 void UiModule::LayoutCanvases() {
-    // Content loading, cloning and animation may have written layout fields directly.
-    RectTransform::ForgetRects();
     detail::CollectRootCanvases(_canvases);
+    for (Canvas* canvas : _canvases) canvas->FitToScreen();  // a new screen size changes the rectangles
+    // The setters lay out at once; what they do not cover (fields written directly by
+    // content loading and cloning, new and moved objects, objects shown or hidden, grids)
+    // changes the hierarchy's version or the rectangles' one. While neither moved and the
+    // canvases are the same, the last pass still holds.
+    const std::uint64_t hierarchy = SceneObject::HierarchyVersion();
+    if (hierarchy == _laidOutHierarchy && RectTransform::RectsVersion() == _laidOutRects && _canvases == _laidOutCanvases)
+        return;
+    RectTransform::ForgetRects();
     for (Canvas* canvas : _canvases) {
-        canvas->FitToScreen();
         if (auto* rect = canvas->GetRectTransform()) {
             const Transform* parent = rect->Parent();
             const RectTransform* parentRect = parent ? RectTransform::Of(*parent) : nullptr;
             LayoutTree(*rect, parentRect ? parentRect->GetRect() : Rect{});
         }
     }
+    _laidOutHierarchy = hierarchy;
+    _laidOutRects = RectTransform::RectsVersion();
+    _laidOutCanvases.assign(_canvases.begin(), _canvases.end());
 }
 
 void UiModule::BeginFrame() {
@@ -128,9 +137,17 @@ void UiModule::Animate() {
 }
 
 void UiModule::Draw() {
-    LayoutCanvases();
-    DrawCanvases();
-    DrawDebugOverlay();
+    // Without a renderer (headless) nothing reads the draw list or the overlay's record,
+    // unless a test or tool asked to keep them: the frame builds neither.
+    const bool drawn = _keepDrawing || _drawnByRenderer;
+    if (drawn) {
+        LayoutCanvases();
+        DrawCanvases();
+    } else if (_drawList.VertexCount() > 0 || !_drawList.Items().empty()) {
+        _drawList.Begin(Vector2Int(Screen::Width(), Screen::Height()));
+        _drawList.End();
+    }
+    if (_keepDrawing || _imgui) DrawDebugOverlay();
 }
 
 void UiModule::Shutdown() { _events.Reset(); }

@@ -115,6 +115,7 @@ TEST(VibrationTest, TheVibratorIsReachedThroughTheBridge) {
     std::vector<std::string> methods;
     for (const auto& call : engine::AndroidBridge::Calls()) methods.push_back(call.method);
     EXPECT_THAT(methods, testing::ElementsAre("get currentActivity", "getSystemService", "vibrate", "vibrate", "cancel"));
+    EXPECT_EQ(engine::AndroidBridge::Calls()[0].target, "org.tuberunner.game.GameActivity") << "the game's own activity";
     EXPECT_EQ(std::get<std::string>(engine::AndroidBridge::Calls()[1].arguments.front()), "vibrator");
     EXPECT_EQ(std::get<std::int64_t>(engine::AndroidBridge::Calls()[2].arguments.front()), 120);
 }

@@ -40,12 +40,14 @@ TEST_F(ContentSoundsTest, TheGamesSoundsLoadAndTheLoopsAreSeamless) {
         bool loops;
     };
     for (Case c : {Case{"sound/0", 1.0f, 5.0f, true}, Case{"sound/coin", 0.1f, 1.0f, false},
-                   Case{"sound/blast", 0.3f, 1.5f, false}, Case{"music/theme", 20.0f, 40.0f, true}}) {
+                   Case{"sound/coin8", 0.1f, 1.0f, false}, Case{"sound/blast", 0.3f, 1.5f, false},
+                   Case{"sound/death", 0.5f, 2.0f, false}, Case{"sound/click", 0.01f, 0.05f, false},
+                   Case{"music/theme", 60.0f, 90.0f, true}}) {
         SCOPED_TRACE(c.path);
         auto* clip = engine::Resources::Load<engine::AudioClip>(c.path);
         ASSERT_NE(clip, nullptr);
         EXPECT_EQ(clip->Channels(), 1);
-        EXPECT_EQ(clip->SampleRate(), 22050);
+        EXPECT_EQ(clip->SampleRate(), 44100);  // the mixer's rate: nothing is resampled
         EXPECT_GE(clip->Length(), c.minLength);
         EXPECT_LE(clip->Length(), c.maxLength);
 

@@ -3,6 +3,8 @@
 #include <cstdlib>
 
 #include "app/GameSetup.h"
+#include "base/LoadingPanel.h"
+#include "base/ShowHidable.h"
 #include "platform/app/Application.h"
 #include "platform/app/BuildSettings.h"
 #include "platform/core/Log.h"
@@ -16,10 +18,8 @@
 #include "platform/ui/RectTransform.h"
 #include "platform/ui/Text.h"
 #include "ui/GameLoader.h"
-#include "ui/LoadingPanel.h"
 #include "ui/MenuPanel.h"
 #include "ui/SharedUIManager.h"
-#include "ui/ShowHidable.h"
 
 namespace e2e {
 

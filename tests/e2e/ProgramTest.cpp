@@ -179,36 +179,71 @@ TEST_F(ProgramTest, AScriptPlaysARunToItsEndAContinueAndARestart) {
     EXPECT_EQ(ended.Int("lives"), 1) << "the last life is not taken away: the hearts go and the ball dies";
 }
 
-// Screens that a run scheduled belong to it, in the real program. The frames belong to
-// seed 1 and the shipped content, as above: the ball rolls straight on from frame 60 and
-// its third hit comes shortly before frame 1390.
+// The frames (at the headless 60 a second) at which the ball hit something in a run, read
+// from the player's log of its collisions.
+std::vector<int> CollisionFrames(const std::string& output) {
+    std::vector<int> frames;
+    const std::string marker = "Collision happened at time: ";
+    for (std::size_t at = output.find(marker); at != std::string::npos; at = output.find(marker, at + 1))
+        frames.push_back(static_cast<int>(std::lround(std::stod(output.substr(at + marker.size())) * 60.0)));
+    return frames;
+}
+
+// Screens that a run scheduled belong to it, in the real program. Seed 1 with the ball
+// rolling straight on from frame 60: the frames of the flows are worked out from when its
+// hits come in the shipped content, so that retuning the tiles does not move the moments
+// the flows are about (the second between the last hit and the game-over screen, the
+// second before the rating prompt).
 TEST_F(ProgramTest, ARunsDelayedScreensDoNotComeOverTheRunAfterIt) {
+    const auto frameOf = [](int frame) { return std::to_string(frame); };
+    const fs::path rolling = WriteScript("rolling.txt", "60 click PlayButton\n");
+    fs::remove_all(DataFolder());
+    ProgramResult probe = RunHeadless({"--seed", "1", "--script", rolling.string(), "--frames", "6000"}, "probe");
+    ASSERT_EQ(probe.exitCode, 0) << probe.err;
+    const std::vector<int> hits = CollisionFrames(probe.out + probe.err);
+    ASSERT_GE(hits.size(), 3u) << "the ball rolling straight on loses its three lives";
+    const int lastHit = hits[2];
+    const int pause = lastHit + 5, restart = lastHit + 15;
+    const int continueAt = lastHit + 75;  // the screen is up; the prompt is a second away
+    const int videoClosed = lastHit + 415;
+    // The frame a few seconds after the `hit`-th hit (from 0) of the run of `script`: its
+    // game-over screen is up by then. The log gives game time, which stands still while
+    // the game is paused or an ad is up, `frozen` frames in all.
+    const auto frameAfterHit = [&](const std::string& script, std::size_t hit, int frozen) {
+        const fs::path file = WriteScript("probe-more.txt", script);
+        fs::remove_all(DataFolder());
+        ProgramResult more = RunHeadless({"--seed", "1", "--script", file.string(), "--frames", "12000"}, "probe-more");
+        const std::vector<int> all = CollisionFrames(more.out + more.err);
+        return all.size() > hit ? all[hit] + frozen + 300 : 0;
+    };
     struct Flow {
         const char* what;
         int gamesBefore;
-        const char* script;
-        const char* frames;
+        std::string script;
+        int frames;
         const char* state;
         int lives;
         int continues;
     };
+    const std::string pauseAndRestart = "60 click PlayButton\n" + frameOf(pause) + " key Escape down\n" + frameOf(pause + 1) +
+                                        " key Escape up\n" + frameOf(restart) + " click RestartButton\n";
+    const std::string continueScript = "60 click PlayButton\n" + frameOf(continueAt) + " click ContinueButton\n" +
+                                       frameOf(videoClosed) + " click Test Rewarded Video Close\n";
+    const int restartedEnd = frameAfterHit(pauseAndRestart, 5, restart - pause);             // the new run's third hit
+    const int continuedEnd = frameAfterHit(continueScript, 3, videoClosed - continueAt);  // one life after the continue
+    ASSERT_GT(restartedEnd, 0) << "the restarted run ends in its third hit";
+    ASSERT_GT(continuedEnd, 0) << "the continued run ends in a hit";
     const Flow flows[] = {
         // Paused in the second between the last hit and the game-over screen, then
         // restarted: the new run keeps the in-run screen, so a continue cannot be tapped.
         {"a restart from the pause screen before the game-over screen", 0,
-         "60 click PlayButton\n1390 key Escape down\n1391 key Escape up\n1400 click RestartButton\n"
-         "1500 click ContinueButton\n",
-         "1600", "Playing", 3, 0},
+         pauseAndRestart + frameOf(restart + 100) + " click ContinueButton\n", restart + 200, "Playing", 3, 0},
         // The same restart, until the new run's own game over.
-        {"the restarted run to its own end", 0,
-         "60 click PlayButton\n1390 key Escape down\n1391 key Escape up\n1400 click RestartButton\n",
-         "3000", "GameOver", 1, 0},
+        {"the restarted run to its own end", 0, pauseAndRestart, restartedEnd, "GameOver", 1, 0},
         // Five games played: the best reached offers the rating prompt a second after the
         // game-over screen settled, unless a continue came first; the next game over then
         // offers its own.
-        {"a continue in the second before the rating prompt", 5,
-         "60 click PlayButton\n1460 click ContinueButton\n1800 click Test Rewarded Video Close\n",
-         "3200", "GameOver", 1, 1},
+        {"a continue in the second before the rating prompt", 5, continueScript, continuedEnd, "GameOver", 1, 1},
     };
     for (const Flow& flow : flows) {
         SCOPED_TRACE(flow.what);
@@ -220,8 +255,8 @@ TEST_F(ProgramTest, ARunsDelayedScreensDoNotComeOverTheRunAfterIt) {
             engine::StoredSettings::Close();
         }
         const fs::path script = WriteScript("flow.txt", flow.script);
-        ProgramResult result = RunHeadless({"--seed", "1", "--script", script.string(), "--frames", flow.frames},
-                                           std::string("flow") + flow.frames);
+        ProgramResult result = RunHeadless({"--seed", "1", "--script", script.string(), "--frames", frameOf(flow.frames)},
+                                           "flow" + frameOf(flow.frames));
         ASSERT_EQ(result.exitCode, 0) << result.err;
         Summary summary = Summary::Of(result);
         ASSERT_TRUE(summary.found) << result.out;
@@ -243,9 +278,17 @@ TEST_F(ProgramTest, WhatCannotRunStopsWithExitCode2AndOneClearLine) {
         {{"--script", badLine.string()}, badLine.string() + ":4: expected \"FRAME click NAME\""},
         {{"--script", badKey.string()}, badKey.string() + ":1: \"Hyperspace\" is not a key name"},
         {{"--script", (_output / "missing.txt").string()}, "missing.txt: cannot be read"},
+        {{"--script", "/dev/zero"}, "/dev/zero: is not a regular file (a device)"},
+        {{"--script", _output.Path().string()}, _output.Path().string() + ": is a folder, not a file"},
         {{"--scene", "Moon"}, "there is no scene \"Moon\" in the build (its scenes: Loader, Main, Tutorial)"},
         {{"--teleport"}, "--teleport"},
         {{"--frames", "many"}, "--frames: \"many\" is not a whole number"},
+        {{"--content", ""}, "--content: an empty text is not a folder"},
+        {{"--seed", "-1"}, "--seed: \"-1\" is not a whole number from 0 to 18446744073709551615"},
+        {{"--seed", "18446744073709551616"}, "--seed: \"18446744073709551616\" is not a whole number"},
+        {{"--seed", "1e23"}, "--seed: \"1e23\" is not a whole number"},
+        // Escape sequences in a value reach the terminal as text, not as commands.
+        {{"--frames", "\x1b]0;owned\x07\x1b[2J"}, "--frames: \"\\x1b]0;owned\\x07\\x1b[2J\" is not a whole number"},
         {{"--log-file", DataFolder().string()}, "cannot write the log file"},
     };
     for (const Case& c : cases) {
@@ -256,7 +299,18 @@ TEST_F(ProgramTest, WhatCannotRunStopsWithExitCode2AndOneClearLine) {
         EXPECT_THAT(result.err, testing::StartsWith("tube-runner: "));
         EXPECT_THAT(result.err, HasSubstr(c.expected));
         EXPECT_EQ(LineCount(result.err), 1) << result.err;
+        EXPECT_EQ(result.err.find('\x1b'), std::string::npos);
     }
+    // An empty data folder would quietly be the player's own.
+    ProgramResult empty = Program::Run({"--headless", "--frames", "1", "--data-dir", ""}, Output("empty"));
+    EXPECT_EQ(empty.exitCode, 2);
+    EXPECT_THAT(empty.err, HasSubstr("--data-dir: an empty text is not a folder"));
+    // A huge value is cut in the line that names it.
+    ProgramResult huge = RunHeadless({"--content", std::string(100000, 'c')}, "huge");
+    EXPECT_EQ(huge.exitCode, 1);
+    EXPECT_EQ(LineCount(huge.err), 1);
+    EXPECT_LT(huge.err.size(), 3000u);
+    EXPECT_THAT(huge.err, HasSubstr("(cut: "));
 }
 
 TEST_F(ProgramTest, TheLogFileIsAppendedOneLineAnEntry) {
@@ -277,8 +331,8 @@ TEST_F(ProgramTest, TheLogFileIsAppendedOneLineAnEntry) {
 
 // ---- Stopping
 
-TEST_F(ProgramTest, SigtermInTheMiddleOfARunEndsItCleanlyWithTheSummary) {
-    for (int signal : {SIGTERM, SIGINT}) {
+TEST_F(ProgramTest, AStopSignalInTheMiddleOfARunEndsItCleanlyWithTheSummary) {
+    for (int signal : {SIGTERM, SIGINT, SIGHUP}) {
         SCOPED_TRACE(strsignal(signal));
         fs::remove_all(DataFolder());
         const fs::path log = _output / "stop.log";

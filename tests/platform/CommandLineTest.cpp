@@ -26,8 +26,10 @@ struct Result {
 class CommandLineTest : public testing::Test {
 protected:
     // Runs the program with a home and data home of this test's own, never the user's.
-    Result RunProgram(const std::string& arguments) {
-        std::string command = "env HOME='" + (home / "home").string() + "' XDG_DATA_HOME='" + DataHome().string() + "' " +
+    // A program still running after `seconds` is ended (exit code 124).
+    // `limits` goes before it (a shell's "ulimit -v N;").
+    Result RunProgram(const std::string& arguments, int seconds = 120, const std::string& limits = "") {
+        std::string command = limits + "timeout -s KILL " + std::to_string(seconds) + " env HOME='" + (home / "home").string() + "' XDG_DATA_HOME='" + DataHome().string() + "' " +
                               TUBE_RUNNER_BINARY + " " + arguments + " 2>&1";
         FILE* pipe = popen(command.c_str(), "r");
         std::string output;
@@ -37,6 +39,19 @@ protected:
         return {WIFEXITED(status) ? WEXITSTATUS(status) : -1, output};
     }
     fs::path DataHome() const { return home / "data-home"; }
+    // The game's content made afresh as links to the real one, its folders scenes/ and
+    // resources/ real folders of links, so that a test may replace any file in it.
+    fs::path LinkedContent() const {
+        fs::path content = home / "content";
+        fs::remove_all(content);
+        fs::create_directories(content);
+        for (const auto& entry : fs::recursive_directory_iterator(TEST_CONTENT_DIR)) {
+            fs::path target = content / entry.path().lexically_relative(TEST_CONTENT_DIR);
+            if (entry.is_directory()) fs::create_directories(target);
+            else fs::create_symlink(entry.path(), target);
+        }
+        return content;
+    }
 
     testing_support::TempFolder home;
 };
@@ -141,6 +156,71 @@ TEST_F(CommandLineTest, AMistakeInASceneFileStopsTheProgramNamingTheFileAndThePl
         Result result = RunProgram("--headless --frames 1 --content '" + content.string() + "'");
         EXPECT_EQ(result.exitCode, 1) << result.output;
         EXPECT_THAT(result.output, HasSubstr(c.expected));
+    }
+}
+
+// Memory that runs out (here an address-space limit: a small machine, a container's
+// bound) ends the program with one line and exit code 1, wherever it runs out, instead of
+// a crash; with enough of it, the run ends as usual. The limits reach the font atlas, the
+// textures, the store and the frames.
+TEST_F(CommandLineTest, MemoryThatRunsOutEndsTheProgramWithOneLineAndExitCode1) {
+#if defined(__SANITIZE_ADDRESS__) || defined(__SANITIZE_THREAD__)
+    GTEST_SKIP() << "the sanitizers reserve more address space than these limits";
+#endif
+    for (int kib : {50000, 70000, 200000, 300000}) {
+        SCOPED_TRACE(kib);
+        fs::path data = home / ("data-" + std::to_string(kib));
+        Result result = RunProgram("--headless --autoplay --frames 600 --data-dir '" + data.string() + "'", 120,
+                                   "ulimit -v " + std::to_string(kib) + "; ");
+        ASSERT_TRUE(result.exitCode == 0 || result.exitCode == 1) << "exit code " << result.exitCode << ": " << result.output;
+        if (result.exitCode == 1) {
+            EXPECT_THAT(result.output, HasSubstr("out of memory"));
+        }
+    }
+}
+
+// A data asset that a player reaches only late (the store's page, behind RATE) is read at
+// the start: a broken one stops the game there, naming it, not in the middle of a run.
+TEST_F(CommandLineTest, ABrokenDataAssetStopsTheStartNamingIt) {
+    fs::path content = LinkedContent();
+    const fs::path asset = content / "resources" / "StoreSettings.json";
+    fs::remove(asset);
+    std::ofstream(asset) << R"({ "type": "StoreSettings", "_iosAppId": 6470000000 })";
+    Result result = RunProgram("--headless --frames 1 --content '" + content.string() + "'");
+    EXPECT_EQ(result.exitCode, 1) << result.output;
+    EXPECT_THAT(result.output, HasSubstr(asset.string() + ": /_iosAppId: expected a string"));
+}
+
+// A file the game reads at its start that is not a regular file: a device that never ends
+// (/dev/zero), or a FIFO that no one writes to. The start stops at once, naming it.
+TEST_F(CommandLineTest, AContentFileThatIsNotARegularFileStopsTheStartNamingIt) {
+    struct Case {
+        const char* name;
+        const char* file;  // in the content folder
+        bool fifo;  // else a link to /dev/zero
+        int exitCode = 1;
+    };
+    const Case cases[] = {
+        {"settings as a device", "settings.json", false},
+        {"settings as a FIFO", "settings.json", true},
+        {"the build as a FIFO", "build.json", true},
+        {"the first scene as a device", "scenes/Loader.json", false},
+        {"the first scene as a FIFO", "scenes/Loader.json", true},
+        {"the ad settings as a FIFO", "ads.json", true},
+        // Fetched while the game runs; its failure is a warning, and the end waits for nothing.
+        {"the offline remote configuration as a FIFO", "remote-config.json", true, 0},
+        {"the offline remote configuration as a device", "remote-config.json", false, 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        fs::path content = LinkedContent();
+        fs::remove(content / c.file);
+        if (c.fifo) ASSERT_EQ(mkfifo((content / c.file).c_str(), 0600), 0);
+        else fs::create_symlink("/dev/zero", content / c.file);
+
+        Result result = RunProgram("--headless --frames 600 --content '" + content.string() + "'", 30);
+        EXPECT_EQ(result.exitCode, c.exitCode) << result.output;
+        EXPECT_THAT(result.output, HasSubstr((content / c.file).string() + ": is not a regular file"));
     }
 }
 

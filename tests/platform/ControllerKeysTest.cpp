@@ -35,7 +35,8 @@ TEST_F(ControllerKeysTest, EachButtonPressesItsKeyForAsLongAsItIsHeld) {
         {ControllerButton::A, Key::Enter},          {ControllerButton::B, Key::Escape},
         {ControllerButton::Start, Key::Pause},      {ControllerButton::LeftShoulder, Key::Left},
         {ControllerButton::RightShoulder, Key::Right}, {ControllerButton::DpadLeft, Key::Left},
-        {ControllerButton::DpadRight, Key::Right},
+        {ControllerButton::DpadRight, Key::Right},  {ControllerButton::DpadUp, Key::Up},
+        {ControllerButton::DpadDown, Key::Down},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(static_cast<int>(c.key));
@@ -72,6 +73,19 @@ TEST_F(ControllerKeysTest, TheStickSteersOnlyOutsideItsDeadZoneAndDoesNotFlicker
         EXPECT_EQ(Input::KeyHeld(Key::Left), step.left);
         EXPECT_EQ(Input::KeyHeld(Key::Right), step.right);
     }
+    // Up and down (which move the focus between buttons) follow the same dead zone, and
+    // leave the steering alone.
+    keys.StickMoved(7, 0.0f, input());
+    keys.StickMovedVertically(7, -0.35f, input());
+    EXPECT_FALSE(Input::KeyHeld(Key::Up));
+    keys.StickMovedVertically(7, -0.6f, input());
+    EXPECT_TRUE(Input::KeyHeld(Key::Up));
+    EXPECT_FALSE(Input::KeyHeld(Key::Left) || Input::KeyHeld(Key::Right));
+    keys.StickMovedVertically(7, 0.8f, input());
+    EXPECT_TRUE(Input::KeyHeld(Key::Down));
+    EXPECT_FALSE(Input::KeyHeld(Key::Up));
+    keys.StickMovedVertically(7, 0.1f, input());
+    EXPECT_FALSE(Input::KeyHeld(Key::Down));
 }
 
 TEST_F(ControllerKeysTest, AKeyIsHeldWhileAnySourceHoldsIt) {

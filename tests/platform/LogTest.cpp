@@ -73,3 +73,25 @@ TEST_F(LogTest, NumbersAndOtherValuesAreFormattedAsBefore) {
 }
 
 }  // namespace
+
+namespace {
+
+// An error raised every frame is said once, then only as a count after 10, 100, 1000...
+// repeats, and the rest of the count when another message comes.
+TEST_F(LogTest, AMessageRepeatedEveryFrameIsSaidOnceWithACount) {
+    for (int frame = 0; frame < 1005; ++frame) Log::Error("CycleTile.Update: the reference is empty");
+    Log::Info("the run ends");
+    std::vector<std::string> texts;
+    for (const auto& record : Log::Records()) texts.push_back(record.text);
+    EXPECT_THAT(texts, testing::ElementsAre("CycleTile.Update: the reference is empty",
+                                            "(said 10 more times: CycleTile.Update: the reference is empty)",
+                                            "(said 90 more times: CycleTile.Update: the reference is empty)",
+                                            "(said 900 more times: CycleTile.Update: the reference is empty)",
+                                            "(said 4 more times: CycleTile.Update: the reference is empty)", "the run ends"));
+    EXPECT_EQ(Log::Count(LogLevel::Error), 5u);
+    Log::Error("CycleTile.Update: the reference is empty");  // after another message, said again
+    EXPECT_EQ(Log::Records().size(), 7u);
+    EXPECT_EQ(Last(), "CycleTile.Update: the reference is empty");
+}
+
+}  // namespace

@@ -5,12 +5,12 @@
 #include <memory>
 #include <vector>
 
+#include "base/Singleton.h"
 #include "platform/app/Application.h"
 #include "platform/scene/Scene.h"
 #include "platform/scene/SceneObject.h"
 #include "platform/storage/StoredSettings.h"
 #include "run/GameManager.h"
-#include "run/Singleton.h"
 #include "tests/support/HeadlessFixture.h"
 #include "tests/support/TempDataFolder.h"
 #include "tests/support/TestScenes.h"

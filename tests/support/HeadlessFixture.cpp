@@ -28,7 +28,8 @@ void HeadlessTest::RestartEngine() {
     auto backend = std::make_unique<engine::HeadlessBackend>();
     _backend = backend.get();
     _engine = std::make_unique<engine::Engine>(std::move(backend));
-    engine::InstallUi(*_engine);
+    // Tests read what the UI drew and script the debug overlay.
+    engine::InstallUi(*_engine).SetKeepDrawing(true);
     engine::InstallRendering(*_engine);
     engine::InstallRemoteConfig(*_engine);
     engine::InstallPhysics(*_engine);

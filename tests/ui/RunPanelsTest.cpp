@@ -10,6 +10,7 @@
 #include "platform/ads/TestAdNetwork.h"
 #include "platform/app/Application.h"
 #include "platform/render/Camera.h"
+#include "platform/render/Screen.h"
 #include "platform/render/Sprite.h"
 #include "platform/render/Texture.h"
 #include "platform/scene/Lifetime.h"
@@ -407,23 +408,44 @@ TEST_F(RunPanelsTest, TheInRunButtonsRestartInPlaceOrReturnToTheMenu) {
     EXPECT_FALSE(Panel("GamePlay").Showing());
 }
 
-TEST_F(RunPanelsTest, APointIsMarkedByALabelAtItsScreenProjectionDriftingTowardTheAxis) {
+// The label rises beside the ball, on its side of the screen, and drifts further out and
+// up a little; wherever round the tube the point lies, it stays clear of the score at the
+// top of the screen.
+TEST_F(RunPanelsTest, APointIsMarkedByALabelBesideTheBallThatNeverReachesTheScore) {
     LoadMain();
     Play();
-    const engine::Vector3 point{2.5f, -3.0f, 12.0f};
-    LevelManager::Scored.Raise(Game::ScoreInfo{point, 1});
-    auto labels = Object("GamePlay").GetComponentsInChildren<PointsFeedback>();
-    ASSERT_EQ(labels.size(), 1u);
-    PointsFeedback& label = *labels[0];
-    EXPECT_TRUE(label.Owner().ActiveInHierarchy());
-    EXPECT_EQ(label.Value(), 1);
-    const engine::Vector3 screen = engine::Camera::Main()->WorldToScreenPoint(point);
-    EXPECT_NEAR(label.GetTransform().Position().x, screen.x, 1e-3f);
-    EXPECT_NEAR(label.GetTransform().Position().y, screen.y, 1e-3f);
-    EXPECT_EQ(label.Direction, engine::Vector2(-2.5f, 3.0f));
+    const float width = static_cast<float>(engine::Screen::Width());
+    const float height = static_cast<float>(engine::Screen::Height());
+    struct Case {
+        engine::Vector3 point;
+        float side;  // +1 right of the ball, -1 left
+    };
+    for (Case c : {Case{{2.5f, -3.0f, 12.0f}, 1.0f}, Case{{-2.5f, -3.0f, 12.0f}, -1.0f},
+                   Case{{2.5f, 3.9f, 12.0f}, 1.0f}, Case{{0.0f, 4.0f, 4.0f}, 1.0f}}) {
+        SCOPED_TRACE(testing::Message() << c.point.x << ", " << c.point.y);
+        for (PointsFeedback* old : Object("GamePlay").GetComponentsInChildren<PointsFeedback>())
+            engine::DestroyImmediate(old->Owner());
+        LevelManager::Scored.Raise(Game::ScoreInfo{c.point, 1});
+        auto labels = Object("GamePlay").GetComponentsInChildren<PointsFeedback>();
+        ASSERT_EQ(labels.size(), 1u);
+        PointsFeedback& label = *labels[0];
+        EXPECT_TRUE(label.Owner().ActiveInHierarchy());
+        EXPECT_EQ(label.Value(), 1);
+        const engine::Vector3 screen = engine::Camera::Main()->WorldToScreenPoint(c.point);
+        const engine::Vector3 at = label.GetTransform().Position();
+        if (std::abs(screen.x - width * 0.5f) > width * 0.05f) {
+            EXPECT_GT((at.x - screen.x) * c.side, 0.0f);
+            EXPECT_GT(label.Direction.x * c.side, 0.0f);
+        }
+        EXPECT_GT(label.Direction.y, 0.0f);
+        // Its whole drift (0.3 s then 1 s, 150 and 120 of 1024 screen widths per unit of
+        // the direction) ends below the score's box, which starts at the top fifth.
+        const float rise = label.Direction.y * width * 270.0f / 1024.0f;
+        EXPECT_LT(at.y + rise, height * 0.78f);
+    }
 
     Panel("GamePlay").Hide(false, nullptr);
-    LevelManager::Scored.Raise(Game::ScoreInfo{point, 1});  // a hidden panel does not listen
+    LevelManager::Scored.Raise(Game::ScoreInfo{{2.5f, -3.0f, 12.0f}, 1});  // a hidden panel does not listen
     EXPECT_EQ(Object("GamePlay").GetComponentsInChildren<PointsFeedback>(true).size(), 1u);
 }
 

@@ -18,7 +18,7 @@ namespace {
 
 class ContentValuesTest : public testing_support::GameContentTest {};
 
-TEST_F(ContentValuesTest, AFreshDeviceStartsWithNoCoinsAndMusicAndSoundOn) {
+TEST_F(ContentValuesTest, AFreshDeviceStartsWithNoCoinsMusicSoundAndVibrationOnAndTheDesignedSteering) {
     Values* registry = Values::Default();
     ASSERT_NE(registry, nullptr);
     auto* coins = dynamic_cast<IntValue*>(registry->Get<int>("COINS"));
@@ -28,6 +28,11 @@ TEST_F(ContentValuesTest, AFreshDeviceStartsWithNoCoinsAndMusicAndSoundOn) {
     EXPECT_EQ(coins->Get(), 0);
     EXPECT_TRUE(music->Get());
     EXPECT_TRUE(sound->Get());
+    auto* vibration = dynamic_cast<BoolValue*>(registry->Get<bool>("VIBRATION"));
+    auto* steering = dynamic_cast<FloatValue*>(registry->Get<float>("STEERING"));
+    ASSERT_TRUE(vibration && steering);
+    EXPECT_TRUE(vibration->Get());
+    EXPECT_EQ(steering->Get(), 0.5f);  // the slider's middle: the steering as designed
 
     std::set<std::string> ids;
     for (const auto& entry : registry->Enumerate()) {
@@ -36,7 +41,7 @@ TEST_F(ContentValuesTest, AFreshDeviceStartsWithNoCoinsAndMusicAndSoundOn) {
         EXPECT_TRUE(engine::Guid::IsText(entry.value->Id())) << entry.key;
         EXPECT_TRUE(ids.insert(entry.value->Id()).second) << entry.key << " shares its id";
     }
-    EXPECT_EQ(ids.size(), 3u);
+    EXPECT_EQ(ids.size(), 5u);
 }
 
 }  // namespace

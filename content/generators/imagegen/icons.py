@@ -131,6 +131,26 @@ def music_off(x, y):
     return union(subtract(_notes(x, y), line - HALF - 5.0), line - HALF)
 
 
+def _phone(x, y):
+    body = box(x, y, 64.0, 64.0, 20.0, 34.0, 8.0)
+    return max(body, -(body + STROKE * 0.8))  # an outline as thick as the other glyphs' lines
+
+
+def vibration_on(x, y):
+    buzz = []
+    for side in (-1.0, 1.0):
+        for offset in (32.0, 46.0):
+            cx = 64.0 + side * offset
+            buzz.append(polyline(x, y, [(cx, 44.0), (cx + side * 5.0, 56.0), (cx - side * 5.0, 72.0),
+                                        (cx, 84.0)]))
+    return union(_phone(x, y), min(buzz) - HALF * 0.7)
+
+
+def vibration_off(x, y):
+    line = segment(x, y, 24.0, 24.0, 104.0, 104.0)
+    return union(subtract(_phone(x, y), line - HALF - 5.0), line - HALF)
+
+
 def play_video(x, y):
     film = box(x, y, 64.0, 64.0, 47.0, 36.0, 10.0)
     holes = min(min(box(x, y, hx, 36.0, 3.5, 3.0, 1.0), box(x, y, hx, 92.0, 3.5, 3.0, 1.0))
@@ -166,6 +186,8 @@ GLYPHS = {
     "icon_music_off": music_off,
     "icon_sound_on": sound_on,
     "icon_sound_off": sound_off,
+    "icon_vibration_on": vibration_on,
+    "icon_vibration_off": vibration_off,
     "icon_pause": pause,
     "icon_play": play,
     "icon_home": home,

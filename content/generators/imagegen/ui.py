@@ -206,6 +206,31 @@ def tile_selected():
     return c
 
 
+def focus_ring():
+    """The frame round the button that keys and a controller have reached: a bright white
+    rim with a soft glow, hollow, 256 x 256 with a 64-pixel sliced border."""
+    c = Canvas(256, 256)
+    white = hex_colour("#ffffff")
+
+    def shape(x, y):
+        return box(x, y, 128.0, 128.0, 116.0, 116.0, 52.0)
+
+    def glow(x, y):
+        d = abs(shape(x, y) + 4.0)
+        return white + (0.55 * math.exp(-d / 4.0) * (1.0 - smoothstep(9.0, 12.0, d)),)
+
+    c.add(glow)
+
+    def ring(x, y):
+        a = coverage(abs(shape(x, y) + 4.5) - 3.5)
+        if a <= 0.0:
+            return None
+        return white + (a,)
+
+    c.over(ring)
+    return c
+
+
 # ---------------------------------------------------------------- emblem
 
 def logo():
@@ -279,7 +304,8 @@ IMAGES = (
     [(name, button, (name,)) for name in BUTTONS]
     + [("button_round", button_round, ()), ("pill", pill, ())]
     + [("panel", panel, ()), ("bar_back", bar_back, ()), ("bar_fill", bar_fill, ()),
-       ("tile_frame", tile_frame, ()), ("tile_selected", tile_selected, ()), ("logo", logo, ())]
+       ("tile_frame", tile_frame, ()), ("tile_selected", tile_selected, ()), ("logo", logo, ()),
+       ("focus_ring", focus_ring, ())]
     + [(name, icons.icon, (glyph,)) for name, glyph in icons.GLYPHS.items()]
     + [("icon_coin_small", icons.coin_small, ())]
 )

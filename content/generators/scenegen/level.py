@@ -38,7 +38,7 @@ TAIL_UNITS = 3
 
 
 def tube_lengths():
-    return {units: units * UNIT for units in (6, 7, 8, 10, 12, 13, 16, 17, 22, 32)}
+    return {units: units * UNIT for units in (6, 7, 8, 10, 12, 13, 16, 17, 23, 34)}
 
 
 def polar(angle, radius, z):
@@ -303,10 +303,10 @@ def build_tiles(holder, material, coin):
     t.allow(45, -1, ALL_ANGLES)
 
     # Two gates whose gaps are a quarter turn apart.
-    t = tile(11, "TileDoubleGate", 22)
+    t = tile(11, "TileDoubleGate", 23)
     wall(t.group(UNIT * 9.5), 315, 225)
-    wall(t.group(UNIT * 19), 45, 315)
-    t.coin_spot(0, UNIT * 19)
+    wall(t.group(UNIT * 20), 45, 315)
+    t.coin_spot(0, UNIT * 20)
     t.allow(60, -1, ALL_ANGLES)
 
     # Spinning crates guarding a gate.
@@ -326,11 +326,11 @@ def build_tiles(holder, material, coin):
 
     # Three gates, their gaps a quarter turn apart one way and back: the hardest of all,
     # each turn to be started as soon as the gate before is passed.
-    t = tile(14, "TileZigZag", 32)
+    t = tile(14, "TileZigZag", 34)
     wall(t.group(UNIT * 9.5), 315, 225)
-    wall(t.group(UNIT * 19), 45, 315)
-    wall(t.group(UNIT * 28.5), 315, 225)
-    t.coin_spot(0, UNIT * 19)
+    wall(t.group(UNIT * 20), 45, 315)
+    wall(t.group(UNIT * 30.5), 315, 225)
+    t.coin_spot(0, UNIT * 20)
     t.allow(120, -1, ALL_ANGLES)
 
     weights = {"TileBreather": 1, "TileBlock": 3, "TileSpikes": 3, "TileTwinBlocks": 3, "TileHalfWall": 3,

@@ -17,7 +17,7 @@ Tuning of the run, and why:
     landscape window."""
 
 from .build import Scene, asset, ref, value_field
-from . import level, screens, ui
+from . import feedback, level, screens, ui
 
 PLAYER_START = [0, -level.BALL_TRACK, 0]
 CAMERA_DISTANCE = 14.0
@@ -39,12 +39,13 @@ def _player(scene, hearts, die_effect, material):
     player = scene.root("Player", tag="Player", position=PLAYER_START)
     player.add("SphereCollider", isTrigger=False, center=[0, 0, 0], radius=0.5)
     player.add("RigidBody")
-    player.add("AudioSource", volume=0.22, loop=True, playOnAwake=False)
+    player.add("AudioSource", volume=0.3, loop=True, playOnAwake=False)
     skin = player.child("Skin")
     renderer = skin.add("SpriteRenderer", sprite=asset("sprites/skins/classic"), color="#ffffff", sortingOrder=5)
     skin.add("SpriteRenderReSizer", _worldRelSize=[1.15, 1.15])
     fields = dict(_speed=16.0, _renderSprite=ref(renderer), _backgroundMaterial=asset(material),
-                  _blashClip=asset("sound/blast"), _maxSweep=36.0, _maxRotateSpeed=210.0,
+                  _blashClip=asset("sound/blast"), _deathClip=asset("sound/death"),
+                  _steeringSensitivity=value_field("STEERING"), _maxSweep=36.0, _maxRotateSpeed=210.0,
                   _radius=level.BALL_RADIUS, _maxRadius=level.BALL_TRACK, _centerGravity=9.81, timeRemaining=8.0,
                   collisionCooldown=0.6, Lives=3)
     for i, heart in enumerate(hearts or []):
@@ -54,7 +55,8 @@ def _player(scene, hearts, die_effect, material):
 
 
 def _effects(templates):
-    coin_effect = level.burst(templates, "CoinEffect", 18, "#fff3a8", "#ffb000", (2.5, 6.0), 0.45, 0.5)
+    # Big and bright enough to read on a phone held at arm's length.
+    coin_effect = level.burst(templates, "CoinEffect", 36, "#fffbe0", "#ffb000", (4.0, 10.0), 1.5, 0.65)
     die_effect = level.burst(templates, "DieEffect", 40, "#ffffff", "#ff3a2a", (3.0, 10.0), 0.7, 0.8, gravity=2.0)
     return coin_effect, die_effect
 
@@ -63,6 +65,8 @@ def _level(scene, player, templates, build_tiles, coverage=COVERAGE):
     tiles = templates.child("Tiles")
     coin_effect, die_effect = _effects(templates)
     coin = level.coin_template(templates, coin_effect.find("ParticleSystem"))
+    # Coins in a row chime a step higher each.
+    coin.find("Coin").set(_streakClips=[asset(f"sound/coin{i}") for i in range(1, 9)])
     first, selectable = build_tiles(tiles, "materials/Tube", coin.find("Coin"))
     streamer = scene.root("Level")
     start = scene.root("LevelStart", position=[0, 0, LEVEL_START_Z])
@@ -84,7 +88,8 @@ def main_scene():
     s.sound_button.set(onClick=ui.bindings((player.find("Player"), "PlaySound")))
     creator, die_effect = _level(scene, player, templates, level.build_tiles)
     player.find("Player").set(_dieEffect=ref(die_effect.find("ParticleSystem")))
-    _camera(scene, player)
+    camera = _camera(scene, player)
+    feedback.main_scene_feedback(scene, s, camera, player)
 
     manager = scene.root("LevelManager")
     manager.add("LevelManager", _player=ref(player.find("Player")), _levelCreator=ref(creator), _debug=False,
@@ -108,7 +113,7 @@ def loader_scene():
     scene.root("DailyRewardManager").add("DailyRewardManager", _coinsField=value_field("COINS"))
     scene.root("ScreenShotManager").add("ScreenShotManager")
     music = scene.root("Music")
-    music.add("AudioSource", clip=asset("music/theme"), volume=0.45, loop=True, playOnAwake=False)
+    music.add("AudioSource", clip=asset("music/theme"), volume=0.5, loop=True, playOnAwake=False)
     music.add("Tavrin.Audio.BackgroundMusic", _keepOnSceneLoad=True, _allowedScenes=[0, 1, 2],
               _id="7a4f3c2e-5b61-4d0c-9a8e-1f2b3c4d5e6f")
     screens.build_shared(scene)

@@ -74,6 +74,9 @@ class MainScreens:
 
         pause_obj, pause_button, pause_icon = ui.round_button(card, "PauseButton", "icon_pause", anchor=(1, 1), size=150,
                                                               pos=(-105, -120), tint=VIOLET)
+        # Pause (and a controller's Start) presses it: the focus of the keys passes it by,
+        # so that the arrow keys only steer while a run is on.
+        pause_button.set(navigable=False)
         self.pause_button = pause_obj.add("PauseButton",
                                           _pauseEnableAndDisableSprites=[ui.sprite("icon_pause"), ui.sprite("icon_play")])
 

@@ -193,9 +193,20 @@ def close_button(card, target, method="Exit", size=130):
 
 
 def canvas(scene, name, sorting_order=0, **options):
-    """A screen canvas that keeps the whole reference area on screen at any size."""
+    """A screen canvas that keeps the whole reference area on screen at any size, with the
+    ring that shows which of its buttons the keys and a controller have reached."""
     root = scene.root(name, **options)
     root.add("RectTransform")
     root.add("Canvas", sortingOrder=sorting_order)
     root.add("CanvasScaler", uiScaleMode=1, referenceResolution=[1080, 1920], screenMatchMode=1, matchWidthOrHeight=0.0)
+    focus_ring(root)
     return root
+
+
+def focus_ring(canvas_root):
+    """The focus ring: it follows the focused button and keeps itself drawn over every
+    panel of its canvas; it takes no clicks."""
+    ring = widget(canvas_root, "FocusRing", size=(100, 100))
+    frame = image(ring, "focus_ring", WHITE, border=[64, 64, 64, 64], raycast=False, border_scale=0.55, enabled=False)
+    ring.add("FocusRing", image=ref(frame), margin=14)
+    return ring

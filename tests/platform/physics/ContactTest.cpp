@@ -231,3 +231,28 @@ TEST_F(ContactTest, OnlyActiveAndEnabledBehavioursHearContacts) {
 }
 
 }  // namespace
+
+// A collider's rigid body is looked for again when its own chain of objects changes: a
+// body added above it, the collider moved out from under it, or under another one.
+TEST_F(ContactTest, TheBodyOfAColliderFollowsChangesOfItsOwnChainOfObjects) {
+    auto& holder = Thing("Holder", Vector3(0.0f), /*body=*/false);
+    auto& cart = Thing("Cart", Vector3(5.0f, 0.0f, 0.0f), /*body=*/true);
+    auto& ball = Ball("Loose", Vector3(0.0f), 0.5f, /*body=*/false, &holder.GetTransform());
+    Crate("Wall", Vector3(0.0f, 0.0f, 0.9f));
+    StepFrames(2, 0.02);
+    EXPECT_THAT(Contacts("Holder"), IsEmpty());
+
+    holder.AddComponent<engine::RigidBody>();
+    Step(0.02);
+    EXPECT_THAT(Contacts("Holder"), ElementsAre("OnCollisionContact(Wall)"));
+    EXPECT_EQ(ball.AttachedRigidBody(), holder.GetComponent<engine::RigidBody>());
+
+    ball.GetTransform().SetParent(nullptr);  // it stays where it is, touching the wall, with no body
+    StepFrames(2, 0.02);
+    EXPECT_THAT(Contacts("Loose"), IsEmpty());
+
+    ball.GetTransform().SetParent(&cart.GetTransform());
+    Step(0.02);
+    EXPECT_THAT(Contacts("Cart"), ElementsAre("OnCollisionContact(Wall)"));
+    EXPECT_THAT(Contacts("Holder"), ElementsAre("OnCollisionContact(Wall)"));  // nothing more
+}

@@ -125,6 +125,22 @@ TEST_F(RemoteConfigTest, AFailingServiceGivesAFaultedFetchAndAWarning) {
     EXPECT_TRUE(refused->IsFaulted());
 }
 
+// An address with a user name and password in it fails like any other, and its log shows
+// neither (a failed fetch and a broken answer alike).
+TEST_F(RemoteConfigTest, AnAddressWithCredentialsIsLoggedWithoutThem) {
+    for (const char* path : {"/missing", "/broken"}) {
+        SCOPED_TRACE(path);
+        engine::Log::ClearRecords();
+        config().SetUrl("http://player:s3cret@127.0.0.1:" + std::to_string(port) + path);
+        auto fetch = config().FetchAsync(0s);
+        Await(fetch);
+        EXPECT_TRUE(fetch->IsFaulted());
+        EXPECT_TRUE(Logged("fetching http://127.0.0.1:" + std::to_string(port) + path + " failed", engine::LogLevel::Warning));
+        EXPECT_FALSE(Logged("s3cret"));
+        EXPECT_FALSE(Logged("player:"));
+    }
+}
+
 // An engine that ends while a fetch waits for its server does not leave the fetch's thread
 // running (a process that then ends would clean up the HTTP client's libraries under it):
 // the fetch gives up long before its timeout (here ten minutes, past the test's own

@@ -13,6 +13,7 @@ void TestRecorder::OnCreate() { Calls().push_back(Name() + ".OnCreate"); }
 
 ENGINE_REGISTER_COMPONENT(TestSpawner, "TestSpawner");
 ENGINE_REGISTER_COMPONENT(TestTile, "TestTile");
+ENGINE_REGISTER_COMPONENT(TestAnchored, "TestAnchored");
 ENGINE_REGISTER_COMPONENT(TestRecorder, "TestRecorder");
 ENGINE_REGISTER_ASSET(TestSettings, "TestSettings");
 

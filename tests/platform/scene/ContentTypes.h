@@ -55,6 +55,13 @@ protected:
     void OnCreate() override;
 };
 
+// A component that cannot work without its anchor.
+class TestAnchored : public engine::Behaviour {
+public:
+    engine::Ref<engine::Transform> anchor;
+    static void DescribeFields(engine::FieldList<TestAnchored>& f) { f.Add("anchor", &TestAnchored::anchor, engine::Required); }
+};
+
 class TestTile : public engine::Behaviour {
 public:
     engine::Ref<engine::Transform> start, end;

@@ -115,6 +115,16 @@ TEST_P(BrokenSceneTest, IsRefusedWithTheFileAndThePlaceAndLeavesNothingBehind) {
     testing_support::TempFolder folder;
     folder.Write("build.json", R"({"scenes": ["Broken"]})");
     folder.Write("templates/Loop.json", R"({"include": "templates/Loop"})");
+    // A chain of templates, each including the next, 40 deep; and a fan, each including
+    // the next four times, 9 levels (4^9 objects).
+    for (int i = 0; i < 40; ++i)
+        folder.Write("templates/Chain" + std::to_string(i) + ".json", "{\"include\": \"templates/Chain" + std::to_string(i + 1) + "\"}");
+    folder.Write("templates/Chain40.json", R"({"name": "End"})");
+    for (int i = 0; i < 9; ++i) {
+        std::string next = "{\"include\": \"templates/Fan" + std::to_string(i + 1) + "\"}";
+        folder.Write("templates/Fan" + std::to_string(i) + ".json", "{\"children\": [" + next + "," + next + "," + next + "," + next + "]}");
+    }
+    folder.Write("templates/Fan9.json", R"({"name": "Leaf"})");
     auto file = folder.Write("scenes/Broken.json", c.sceneJson);
     UseContent(folder.Path());
     try {
@@ -157,6 +167,15 @@ INSTANTIATE_TEST_SUITE_P(
                    "/objects/1/include: a template path is relative to the content folder"},
         BrokenCase{"a template above the content folder", R"({"objects": [{"include": "templates/../../x"}]})",
                    "/objects/0/include: a template path is relative to the content folder"},
+        BrokenCase{"an include chain too deep", R"({"objects": [{"name": "Good"}, {"include": "templates/Chain0"}]})",
+                   "templates include templates more than 16 deep"},
+        BrokenCase{"includes that fan out", R"({"objects": [{"name": "Good"}, {"include": "templates/Fan0"}]})",
+                   "builds more than 50000 objects"},
+        BrokenCase{"a needed reference set to null",
+                   R"({"objects": [{"name": "Good"}, {"components": [{"type": "TestAnchored", "anchor": null}]}]})",
+                   "/objects/1/components/0/anchor: 'anchor' is needed by content_test::TestAnchored and cannot be null"},
+        BrokenCase{"a needed reference left out", R"({"objects": [{"name": "Good"}, {"components": [{"type": "TestAnchored"}]}]})",
+                   "/objects/1/components/0: 'anchor' is needed by content_test::TestAnchored and is missing"},
         BrokenCase{"enabled on a transform", R"({"objects": [{"children": [{"components": [{"type": "TestTile", "enabled": 1}]}]}]})",
                    "/objects/0/children/0/components/0/enabled: expected a boolean"}),
     [](const testing::TestParamInfo<BrokenCase>& info) {
@@ -213,6 +232,10 @@ TEST_F(SceneFileTest, ABrokenBuildListIsReported) {
     auto file = folder.Write("build.json", R"({"scenes": ["A", 7]})");
     EXPECT_THAT([&] { engine::FileSceneSource source(folder.Path()); },
                 testing::ThrowsMessage<engine::ContentError>(HasSubstr(file.string() + ": /scenes/1: expected a string")));
+    file = folder.Write("build.json", R"({"scenes": ["Loader", "Main", "Loader"]})");
+    EXPECT_THAT([&] { engine::FileSceneSource source(folder.Path()); },
+                testing::ThrowsMessage<engine::ContentError>(
+                    HasSubstr(file.string() + ": /scenes/2: the scene \"Loader\" is listed twice (also at 0)")));
     testing_support::TempFolder empty;
     EXPECT_THAT([&] { engine::FileSceneSource source(empty.Path()); },
                 testing::ThrowsMessage<engine::ContentError>(HasSubstr("build.json: cannot be read")));

@@ -716,3 +716,151 @@ TEST_F(StoredSettingsTest, AProcessKilledInsideABatchLeavesNoneOfItsWrites) {
 }
 
 }  // namespace
+
+// ---- Folders reached through links, read-only runs and what they leave
+
+namespace {
+
+void Chown(const fs::path& path, uid_t user) {
+    if (geteuid() == 0) {
+        ASSERT_EQ(lchown(path.c_str(), user, user), 0) << path;
+    }
+}
+
+}  // namespace
+
+// A home on another disk, or on an image-based desktop (home -> var/home): the links are
+// above the store, which keeps its values as anywhere else.
+TEST_F(StoredSettingsTest, AStoreBehindALinkedFolderKeepsItsValues) {
+    struct Case {
+        const char* name;
+        const char* link;  // made in the temporary folder, leading to "real"
+        const char* dataFolder;  // opened, under the temporary folder
+    };
+    const Case cases[] = {
+        {"a folder above the data folder is a link", "home", "home/player/.local/share/tube-runner"},
+        {"the data folder itself is a link", "data", "data"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        ForgetEverything();
+        testing_support::TempFolder root;
+        fs::create_directories(root / "real");
+        fs::create_symlink(root / "real", root / c.link);
+        engine::Log::ClearRecords();
+
+        StoredSettings::Open(root / c.dataFolder);
+        StoredSettings::SetInt("COINS", 30);
+        EXPECT_TRUE(StoredSettings::IsPersistent());
+        ForgetEverything();
+        StoredSettings::Open(root / c.dataFolder);
+
+        EXPECT_TRUE(StoredSettings::IsPersistent());
+        EXPECT_EQ(StoredSettings::GetInt("COINS"), 30);
+        EXPECT_EQ(ErrorCount(), 0u);
+        ForgetEverything();
+    }
+}
+
+// A run that could only read the store (a read-only file, a read-only folder) leaves no
+// file behind that a later run with write access trips on; and files left so by an older
+// read-only run (a log and its index that the owner may not write) are taken back.
+TEST_F(StoredSettingsTest, AReadOnlyRunLeavesNothingThatStopsALaterWritableRun) {
+    const uid_t player = geteuid() == 0 ? 65534 : geteuid();
+    StoredSettings::SetInt("COINS", 30);
+    ForgetEverything();
+    const fs::path log = StoreFile().string() + "-wal", index = StoreFile().string() + "-shm";
+    struct Case {
+        const char* name;
+        bool olderRunsLeftovers;  // the log and index as an older read-only open left them
+    };
+    for (const Case& c : {Case{"after this game's read-only run", false}, Case{"with an older run's read-only leftovers", true}}) {
+        SCOPED_TRACE(c.name);
+        Chown(folder.Path(), player);
+        Chown(StoreFile(), player);
+        fs::permissions(StoreFile(), fs::perms(0444));
+        int status = InChildProcess(
+            [&] {
+                if (c.olderRunsLeftovers) {
+                    sqlite3* db = nullptr;
+                    std::string name = "file:" + StoreFile().string() + "?mode=ro";
+                    if (sqlite3_open_v2(name.c_str(), &db, SQLITE_OPEN_READONLY | SQLITE_OPEN_URI, nullptr) != SQLITE_OK) return 10;
+                    if (sqlite3_exec(db, "SELECT count(*) FROM settings", nullptr, nullptr, nullptr) != SQLITE_OK) return 11;
+                    sqlite3_close(db);
+                    if (!fs::exists(index)) return 12;  // the fixture is what it claims
+                    return 0;
+                }
+                StoredSettings::Open(folder.Path());
+                bool shown = StoredSettings::GetInt("COINS") == 30;
+                StoredSettings::Close();
+                return shown ? 0 : 1;
+            },
+            true);
+        ASSERT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << status;
+        if (!c.olderRunsLeftovers) {
+            EXPECT_FALSE(fs::exists(log));
+            EXPECT_FALSE(fs::exists(index));
+        }
+
+        fs::permissions(StoreFile(), fs::perms(0600));
+        status = InChildProcess(
+            [&] {
+                engine::Log::ClearRecords();
+                StoredSettings::Open(folder.Path());
+                StoredSettings::SetInt("COINS", 31);
+                StoredSettings::Checkpoint();
+                if (!StoredSettings::IsPersistent()) return 1;
+                if (engine::Log::Count(engine::LogLevel::Error) != 0) return 2;
+                StoredSettings::Close();
+                StoredSettings::Open(folder.Path());
+                return StoredSettings::GetInt("COINS") == 31 ? 0 : 3;
+            },
+            true);
+        EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << status;
+        StoredSettings::Open(folder.Path());
+        EXPECT_EQ(StoredSettings::GetInt("COINS"), 31);
+        StoredSettings::SetInt("COINS", 30);
+        ForgetEverything();
+    }
+}
+
+// A run killed with its last values still in the write-ahead log, then a folder the
+// game may no longer write: what that run committed is shown.
+TEST_F(StoredSettingsTest, AReadOnlyStoreShowsWhatAKilledRunCommitted) {
+    ForgetEverything();
+    KillRightAfter(folder.Path(), [] {
+        StoredSettings::SetInt("COINS", 30);
+        StoredSettings::SetInt("GAMES", 1);
+    });
+    ASSERT_TRUE(fs::exists(StoreFile().string() + "-wal"));
+    const uid_t player = geteuid() == 0 ? 65534 : geteuid();
+    for (const auto& entry : fs::directory_iterator(folder.Path())) Chown(entry.path(), player);
+    Chown(folder.Path(), player);
+    fs::permissions(folder.Path(), fs::perms(0555));
+    int status = InChildProcess(
+        [&] {
+            StoredSettings::Open(folder.Path());
+            if (StoredSettings::GetInt("COINS") != 30) return 1;
+            if (StoredSettings::GetInt("GAMES") != 1) return 2;
+            return StoredSettings::IsPersistent() ? 3 : 0;
+        },
+        true);
+    fs::permissions(folder.Path(), fs::perms(0700));
+    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << status;
+    StoredSettings::Open(folder.Path());  // and the log is still there for the next writable run
+    EXPECT_EQ(StoredSettings::GetInt("COINS"), 30);
+}
+
+// A value whose type is not the one the game reads (coins stored as a float by some other
+// hand) is not taken as 0 in silence: the key is named, once.
+TEST_F(StoredSettingsTest, AValueOfAnotherTypeThanTheGameReadsIsNamedInAWarning) {
+    StoredSettings::SetFloat("COINS", 30.5f);
+    Reopen();
+    engine::Log::ClearRecords();
+    EXPECT_EQ(StoredSettings::GetInt("COINS"), 0);
+    EXPECT_EQ(StoredSettings::GetInt("COINS"), 0);
+    EXPECT_EQ(engine::Log::Count(engine::LogLevel::Warning), 1u);
+    EXPECT_TRUE(Logged("\"COINS\"", engine::LogLevel::Warning));
+    StoredSettings::SetInt("COINS", 31);  // the game's own set puts it right
+    EXPECT_EQ(StoredSettings::GetInt("COINS"), 31);
+}

@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/input/KeyNames.h"
 #include "platform/scene/Fields.h"
 #include "platform/scene/TypeRegistry.h"
 #include "platform/time/Time.h"
@@ -54,6 +55,25 @@ public:
     void OnClickBroken() { throw std::runtime_error("broken on purpose"); }
 };
 ENGINE_REGISTER_COMPONENT(MenuProbe, "MenuProbe");
+
+// Subscribes a handler that throws to its own object's button, once: from a Clicked
+// handler, from its own pointer click or from a method bound to the button.
+class LateSubscriber : public engine::Behaviour, public engine::PointerClickHandler {
+public:
+    static void DescribeMethods(engine::MethodList<LateSubscriber>& m) {
+        m.Add("SubscribeThrower", &LateSubscriber::SubscribeThrower);
+    }
+    void SubscribeThrower() {
+        if (!subscriptions.empty()) return;
+        subscriptions.push_back(GetComponent<engine::Button>()->Clicked().Subscribe([] { throw std::runtime_error("boom"); }));
+    }
+    void OnPointerClick() override {
+        if (fromPointerClick) SubscribeThrower();
+    }
+    bool fromPointerClick = false;
+    std::vector<engine::Subscription> subscriptions;
+};
+ENGINE_REGISTER_COMPONENT(LateSubscriber, "LateSubscriber");
 
 // Resolves {"ref": id} against objects and components a test names.
 class IdReader : public engine::FieldReader {
@@ -246,6 +266,36 @@ TEST_F(EventSystemTest, AHandlerThatThrowsIsLoggedWithItsObject) {
     EXPECT_EQ(Clicks(), (std::vector<std::string>{"Faulty"})) << "the other handler still gets the click";
 }
 
+// Code that a click runs is run for its owner: a handler it subscribes belongs to that
+// owner, so that what the handler throws later is logged with it.
+TEST_F(EventSystemTest, WhatAClickRunsSubscribesForItsOwner) {
+    enum class From { ClickedHandler, PointerClick, BoundMethod };
+    for (From from : {From::ClickedHandler, From::PointerClick, From::BoundMethod}) {
+        SCOPED_TRACE(static_cast<int>(from));
+        subscriptions.clear();
+        SetUp();
+        SceneObject& object = MakeWidget("Owner", *canvas, {0.5f, 0.5f}, {400, 200});
+        object.AddComponent<engine::Image>();
+        auto& button = object.AddComponent<engine::Button>();
+        auto& owner = object.AddComponent<LateSubscriber>();
+        switch (from) {
+            case From::ClickedHandler: {
+                engine::SubscriberScope scope(owner.Id().Packed());
+                subscriptions.push_back(button.Clicked().Subscribe([&owner] { owner.SubscribeThrower(); }));
+                break;
+            }
+            case From::PointerClick: owner.fromPointerClick = true; break;
+            case From::BoundMethod:
+                button.Bindings().push_back({engine::Ref<engine::Object>(&owner), "SubscribeThrower"});
+                break;
+        }
+        ClickAndRelease({540, 960});  // a bound method runs before the Clicked handlers: they fail at once
+        ClickAndRelease({540, 960});
+        EXPECT_TRUE(Logged("Clicked on 'Owner' failed: boom", engine::LogLevel::Error));
+        EXPECT_FALSE(Logged("A Clicked handler failed"));
+    }
+}
+
 // ---- Submit
 
 // The menu: a default Play button and a Shop button beside it. Each case puts something
@@ -360,6 +410,118 @@ TEST_F(EventSystemTest, AFailingClickedHandlerIsLoggedWithItsOwnerAndTheLaterOne
     ClickAndRelease({540, 960});
     EXPECT_TRUE(Logged("ClickListener.Clicked on 'Panel' failed: unknown error", engine::LogLevel::Error));
     EXPECT_EQ(Clicks(), (std::vector<std::string>{"Play.Clicked", "later", "Play"}));
+}
+
+// ---- Focus by keys and controllers
+
+class FocusTest : public EventSystemTest {
+protected:
+    // A menu: PLAY (the default) above a two-by-two grid, and a pause button that its own
+    // key presses, left out of the focus.
+    void MakeMenu() {
+        MakeButton("Play", *canvas, {-100, 300}).GetComponent<engine::Button>()->SetDefault(true);
+        MakeButton("Shop", *canvas, {-300, -200}, {300, 200});
+        MakeButton("Settings", *canvas, {300, -200}, {300, 200});
+        MakeButton("Help", *canvas, {-300, -500}, {300, 200});
+        MakeButton("Rate", *canvas, {300, -500}, {300, 200});
+        MakeButton("Pause", *canvas, {400, 800}, {150, 150}).GetComponent<engine::Button>()->SetNavigable(false);
+    }
+    void Press(engine::Key key) {
+        Script().KeyPress(key);
+        StepFrames(2);
+    }
+    std::string FocusedName() const {
+        SceneObject* focused = engine::EventSystem::Focused();
+        return focused ? focused->Name() : "(none)";
+    }
+};
+
+TEST_F(FocusTest, KeysMoveTheFocusFromTheDefaultButtonToTheNearestOneThatWayAndTabInReadingOrder) {
+    using engine::Key;
+    struct Case {
+        std::vector<Key> keys;  // Shift is held for the key after it
+        const char* focused;
+    };
+    const Case cases[] = {
+        {{}, "(none)"},
+        {{Key::Down}, "Play"},  // the first key shows the focus where it starts
+        {{Key::Tab, Key::Down}, "Shop"},
+        {{Key::Tab, Key::Down, Key::Right}, "Settings"},
+        {{Key::Tab, Key::Down, Key::Right, Key::Down}, "Rate"},
+        {{Key::Tab, Key::Down, Key::Down, Key::Up, Key::Up}, "Play"},
+        {{Key::Tab, Key::Left}, "Play"},  // nothing that way: it stays
+        {{Key::Tab, Key::Up}, "Play"},    // the pause button is not in the focus's way
+        {{Key::Tab, Key::Tab}, "Shop"},
+        {{Key::Tab, Key::Tab, Key::Tab, Key::Tab, Key::Tab}, "Rate"},
+        {{Key::Tab, Key::Tab, Key::Tab, Key::Tab, Key::Tab, Key::Tab}, "Play"},  // round the end
+        {{Key::Tab, Key::Shift, Key::Tab}, "Rate"},
+    };
+    for (const Case& c : cases) {
+        std::string keys;
+        for (Key key : c.keys) keys += engine::KeyName(key) + " ";
+        SCOPED_TRACE(keys);
+        RestartEngine();
+        canvas = &MakeCanvas();
+        MakeMenu();
+        StepFrames(1);
+        for (std::size_t i = 0; i < c.keys.size(); ++i) {
+            if (c.keys[i] == Key::Shift) {
+                Script().KeyDown(Key::Shift);
+                StepFrames(1);
+                Press(c.keys[++i]);
+                Script().KeyUp(Key::Shift);
+                StepFrames(1);
+            } else {
+                Press(c.keys[i]);
+            }
+        }
+        EXPECT_EQ(FocusedName(), c.focused);
+    }
+}
+
+TEST_F(FocusTest, EnterPressesTheFocusedButtonAndAPointerHidesTheFocus) {
+    MakeMenu();
+    StepFrames(1);
+    Press(engine::Key::Tab);
+    Press(engine::Key::Down);
+    Clicks().clear();
+    Press(engine::Key::Enter);
+    EXPECT_EQ(Clicks(), (std::vector<std::string>{"Shop.Clicked", "Shop"}));
+
+    ClickAndRelease(testing_support::ScreenCentreOf("Settings"));
+    EXPECT_EQ(FocusedName(), "(none)");
+    Clicks().clear();
+    Press(engine::Key::Enter);  // the default button again, as before any key
+    EXPECT_EQ(Clicks(), (std::vector<std::string>{"Play.Clicked", "Play"}));
+}
+
+TEST_F(FocusTest, APopUpTakesTheFocusWhileItCoversTheScreenAndGivesItBack) {
+    MakeMenu();
+    StepFrames(1);
+    Press(engine::Key::Tab);
+    Press(engine::Key::Down);
+    Press(engine::Key::Right);
+    ASSERT_EQ(FocusedName(), "Settings");
+
+    SceneObject& popUp = MakeWidget("PopUp", *canvas, {0.5f, 0.5f}, {1080, 1920});
+    popUp.AddComponent<engine::Image>();  // the blocking background
+    MakeButton("Cancel", popUp, {-250, 0}, {300, 150});
+    MakeButton("Ok", popUp, {250, 0}, {300, 150}).GetComponent<engine::Button>()->SetDefault(true);
+    StepFrames(1);
+    EXPECT_EQ(FocusedName(), "Ok") << "the pop-up's default button";
+    Press(engine::Key::Tab);
+    Press(engine::Key::Tab);
+    EXPECT_EQ(FocusedName(), "Ok") << "Tab goes round the pop-up's buttons only";
+
+    popUp.SetActive(false);
+    StepFrames(1);
+    EXPECT_EQ(FocusedName(), "Settings") << "back where it was";
+
+    // A screen whose only button is left out of the focus (a run in play): the arrow
+    // keys move nothing and the focus shows nowhere.
+    for (const char* name : {"Play", "Shop", "Settings", "Help", "Rate"}) engine::SceneObject::Find(name)->SetActive(false);
+    Press(engine::Key::Right);
+    EXPECT_EQ(FocusedName(), "(none)");
 }
 
 }  // namespace

@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <vector>
 
 #include "platform/ui/GridLayoutGroup.h"
@@ -93,3 +94,37 @@ TEST_F(GridLayoutGroupTest, ChangedSpacingTakesEffectAtTheNextFrame) {
 }
 
 }  // namespace
+
+// A frame lays out again only after a change; each of these is one, and the cells follow
+// it in the next frame without anyone calling LayoutChildren.
+TEST_F(GridLayoutGroupTest, TheCellsFollowEachKindOfChangeInTheNextFrame) {
+    Step();
+    ASSERT_NEAR(CellOf(*tiles[1], *content).x, 215, 1e-3f);
+    struct Case {
+        const char* change;
+        std::function<void()> apply;
+        Vector2 tile1;  // where Tile1 goes after it
+    };
+    const Case cases[] = {
+        {"a cell before it hidden", [this] { tiles[0]->SetActive(false); }, {10, 30}},
+        {"shown again", [this] { tiles[0]->SetActive(true); }, {215, 30}},
+        {"a setting of the grid", [this] { grid->SetSpacing({45, 20}); }, {255, 30}},
+        {"the order of the cells", [this] { tiles[1]->GetTransform().SetSiblingIndex(4); }, {10, 300}},
+        {"the grid turned off, its cells made narrower and its order put back",
+         [this] {
+             grid->SetEnabled(false);
+             grid->SetCellSize({100, 250});
+             tiles[1]->GetTransform().SetSiblingIndex(1);
+         },
+         {10, 300}},  // a grid that is off arranges nothing
+        {"the grid turned on again", [this] { grid->SetEnabled(true); }, {155, 30}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.change);
+        c.apply();
+        Step();
+        const Vector2 cell = CellOf(*tiles[1], *content);
+        EXPECT_NEAR(cell.x, c.tile1.x, 1e-3f);
+        EXPECT_NEAR(cell.y, c.tile1.y, 1e-3f);
+    }
+}

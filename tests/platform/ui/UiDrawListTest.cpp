@@ -6,6 +6,7 @@
 #include <array>
 #include <memory>
 
+#include "platform/input/ScriptedInput.h"
 #include "platform/render/Sprite.h"
 #include "platform/render/Texture.h"
 #include "platform/ui/CanvasGroup.h"
@@ -320,6 +321,29 @@ TEST_F(UiDrawListTest, BoldTextIsSetInTheBoldFaceAndTakesMoreRoom) {
     text.SetBold(true);
     Step();
     EXPECT_GT(text.TextSize().x, regular * 1.05f) << "a change of face lays the text out again";
+}
+
+}  // namespace
+
+namespace {
+
+// Headless, with nothing to draw it, the list is built only while a test keeps it, and
+// the widgets are still laid out for pointers.
+TEST_F(UiDrawListTest, WithoutARendererTheListIsBuiltOnlyWhileItIsKept) {
+    auto& canvas = MakeCanvas();
+    MakeWidget("Label", canvas, {0.5f, 0.5f}, {400, 100}).AddComponent<engine::Text>().SetText("Shown");
+    Step();
+    ASSERT_NE(Drawn().FindText("Shown"), nullptr);
+
+    engine::UiModule::Current()->SetKeepDrawing(false);
+    Step();
+    EXPECT_EQ(Drawn().Items().size(), 0u);
+    EXPECT_EQ(Drawn().VertexCount(), 0);
+    EXPECT_TRUE(engine::ScriptedInput::Locate("Label").has_value());
+
+    engine::UiModule::Current()->SetKeepDrawing(true);
+    Step();
+    EXPECT_NE(Drawn().FindText("Shown"), nullptr);
 }
 
 }  // namespace

@@ -1,4 +1,4 @@
-#include "run/PrefManager.h"
+#include "base/PrefManager.h"
 
 #include <cctype>
 #include <charconv>

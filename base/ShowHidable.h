@@ -21,12 +21,12 @@
 #include <functional>
 #include <vector>
 
+#include "base/LateCall.h"
 #include "platform/core/Event.h"
 #include "platform/scene/Behaviour.h"
 #include "platform/scene/Fields.h"
 #include "platform/scene/Ref.h"
 #include "platform/ui/Animator.h"
-#include "ui/LateCall.h"
 
 template <class Family>
 class BasicShowHidable;
@@ -106,4 +106,4 @@ using ShowHidable = BasicShowHidable<StorePanelFamily>;
 using ShowState = IShowHideable::ShowState;
 }  // namespace Tavrin::Store
 
-#include "ui/ShowHidable.inl"
+#include "base/ShowHidable.inl"

@@ -5,10 +5,10 @@
 
 #include <type_traits>
 
+#include "base/ShowHidable.h"
 #include "platform/scene/Lifetime.h"
 #include "platform/ui/Animator.h"
 #include "tests/support/HeadlessFixture.h"
-#include "ui/ShowHidable.h"
 
 using engine::SceneObject;
 using testing::ElementsAre;

@@ -6,8 +6,8 @@
 #include <limits>
 #include <string>
 
+#include "base/PrefManager.h"
 #include "platform/storage/StoredSettings.h"
-#include "run/PrefManager.h"
 #include "tests/support/TempDataFolder.h"
 
 using engine::StoredSettings;

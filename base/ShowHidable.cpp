@@ -1,4 +1,4 @@
-#include "ui/ShowHidable.h"
+#include "base/ShowHidable.h"
 
 #include "platform/scene/TypeRegistry.h"
 

@@ -2,7 +2,7 @@
 // LoadingPanel: the loading screen shown over a scene switch. Its Speed is its animator's
 // playback speed (1 = normal).
 
-#include "ui/ShowHidable.h"
+#include "base/ShowHidable.h"
 
 class LoadingPanel : public ShowHidable {
 public:
