@@ -32,8 +32,10 @@ EM_BOOL OnContextRestored(int, const void*, void*) {
     return EM_TRUE;
 }
 
-// The canvas is on the page before the program starts (app/web/index.html).
+// The canvas is on the page before the program starts (app/web/index.html); a program
+// without a page (the engine tests under node) has none to watch.
 [[maybe_unused]] const bool watching = [] {
+    if (!EM_ASM_INT({ return typeof document !== 'undefined' && document.querySelector('#canvas') ? 1 : 0; })) return false;
     emscripten_set_webglcontextlost_callback("#canvas", nullptr, EM_FALSE, OnContextLost);
     emscripten_set_webglcontextrestored_callback("#canvas", nullptr, EM_FALSE, OnContextRestored);
     return true;
