@@ -140,7 +140,11 @@ SceneObject& TestAdViews::MakeCloseButton(const char* name, SceneObject& parent,
 }
 
 void TestAdViews::OnClick(SceneObject& object, std::function<void()> handler) {
-    _clicks.push_back(object.AddComponent<Button>().Clicked().Subscribe(std::move(handler)));
+    Button& button = object.AddComponent<Button>();
+    // Only an ad's close button takes the focus of keys and controllers: an ad's own area
+    // is for a pointer, as a network's ad is.
+    button.SetNavigable(object.Name() == InterstitialCloseName || object.Name() == VideoCloseName);
+    _clicks.push_back(button.Clicked().Subscribe(std::move(handler)));
 }
 
 void TestAdViews::SetActive(const Ref<SceneObject>& object, bool active) {

@@ -163,6 +163,7 @@ const std::vector<SceneObject*>& ReachableButtons() {
 
 // The nearest button from `from` in the direction `way`: distance along it, and twice
 // the distance across it, so that a button in line wins over a closer one off to a side.
+// Of two about as near (a row below a centred button), the first in reading order.
 SceneObject* NearestToward(const SceneObject& from, Vector2 way, const std::vector<SceneObject*>& buttons) {
     const Vector2 start = CentreOf(from);
     SceneObject* best = nullptr;
@@ -174,7 +175,7 @@ SceneObject* NearestToward(const SceneObject& from, Vector2 way, const std::vect
         float across = std::abs(offset.x * way.y - offset.y * way.x);
         if (along <= 1.0f || across > 2.0f * along + 1.0f) continue;  // not that way (a cone of 63 degrees each side)
         float score = along + 2.0f * across;
-        if (!best || score < bestScore) best = candidate, bestScore = score;
+        if (!best || score < bestScore - 0.5f) best = candidate, bestScore = score;
     }
     return best;
 }

@@ -45,9 +45,9 @@ TEST_F(KeyNavigationTest, KeysAloneBuyASkinSwitchTheMusicOffAndPlayARun) {
         // to the next (ember, 100 coins), buy it; then up to the close button and out.
         Keys(240, {"Down", "Right", "Enter"}) + Keys(320, {"Up", "Enter"}) +
         // Back on the menu the focus is on SKINS again: right to SETTINGS, press it. From the
-        // close button at the card's top right, down to the sound switch, left to the music
-        // switch, press it, then back (Escape) to the menu.
-        Keys(400, {"Right", "Enter"}) + Keys(470, {"Down", "Left", "Enter", "Escape"}) +
+        // close button at the card's top right, down to the vibration switch, left past the
+        // sound switch to the music switch, press it, then back (Escape) to the menu.
+        Keys(400, {"Right", "Enter"}) + Keys(470, {"Down", "Left", "Left", "Enter", "Escape"}) +
         // The focus is on SETTINGS again: up to PLAY, press it, and steer for a while.
         Keys(560, {"Up", "Enter"}) + "620 key Right down\n700 key Right up\n";
     const fs::path file = _output.Write("keys.txt", script);

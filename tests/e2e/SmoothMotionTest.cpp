@@ -71,7 +71,10 @@ TEST_F(SmoothMotionTest, EveryFrameOfARunIsNewAndTheBallRollsEvenly) {
     for (std::size_t i = 1; i < frames.size(); ++i)
         EXPECT_GT(ChangedPixels(*frames[i - 1], *frames[i]), 20000) << "frame " << i << " repeats the one before";
 
-    // The ball's way from frame to frame: each one close to the median of its neighbours.
+    // The ball's way from frame to frame: each one near the median of its neighbours. A
+    // frame drawn without its share of a step moves the ball by nothing or by two steps;
+    // the margin leaves room for a burst of sparks or a coin beside the ball shifting the
+    // centre of its light pixels by a few.
     std::vector<float> advance;
     for (std::size_t i = 1; i < ball.size(); ++i) advance.push_back(glm::length(ball[i] - ball[i - 1]));
     for (std::size_t i = 0; i < advance.size(); ++i) {
@@ -80,7 +83,7 @@ TEST_F(SmoothMotionTest, EveryFrameOfARunIsNewAndTheBallRollsEvenly) {
         std::nth_element(around.begin(), around.begin() + static_cast<std::ptrdiff_t>(around.size() / 2), around.end());
         const float median = around[around.size() / 2];
         EXPECT_GT(median, 3.0f) << "the ball hardly moves on the screen";
-        EXPECT_NEAR(advance[i], median, 0.3f * median) << "the ball's step in frame " << i + 1 << " is uneven";
+        EXPECT_NEAR(advance[i], median, 0.45f * median) << "the ball's step in frame " << i + 1 << " is uneven";
     }
 }
 

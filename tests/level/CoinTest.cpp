@@ -8,6 +8,8 @@
 #include "level/Coin.h"
 #include "platform/physics/SphereCollider.h"
 #include "platform/render/Camera.h"
+#include "platform/resources/Resources.h"
+#include "platform/scene/Lifetime.h"
 #include "run/Player.h"
 #include "tests/support/GameContentTest.h"
 #include "values/ValueField.h"
@@ -106,6 +108,29 @@ TEST_F(CoinTest, TheSoundFollowsTheCameraAtAThirdOfItsVolumeAndTheEffectAppearsW
     SceneObject* sparkle = SceneObject::Find("Sparkle");
     ASSERT_NE(sparkle, nullptr);
     EXPECT_EQ(sparkle->GetTransform().Position(), engine::Vector3(1, 2, 3));
+}
+
+// Coins taken within STREAK_SECONDS of each other chime a step higher each, up to the
+// last clip of the row; a longer pause starts the row again.
+TEST_F(CoinTest, CoinsInARowChimeAStepHigherEach) {
+    const char* fields = R"({"_clip": {"asset": "sound/coin"},
+        "_streakClips": [{"asset": "sound/coin1"}, {"asset": "sound/coin2"}, {"asset": "sound/coin3"}]})";
+    auto chimed = [&] {
+        Coin& coin = MakeCoin(fields);
+        Collect(coin);
+        SceneObject* clip = SceneObject::Find("Clip");
+        std::string name = clip ? engine::Resources::PathOf(*clip->GetComponent<engine::AudioSource>()->Clip()).value_or("?") : "";
+        if (clip) engine::DestroyImmediate(*clip);
+        return name;
+    };
+    std::vector<std::string> heard;
+    for (int i = 0; i < 4; ++i) {
+        heard.push_back(chimed());
+        StepSeconds(0.3);
+    }
+    StepSeconds(Coin::STREAK_SECONDS + 0.1);
+    heard.push_back(chimed());
+    EXPECT_EQ(heard, (std::vector<std::string>{"sound/coin1", "sound/coin2", "sound/coin3", "sound/coin3", "sound/coin1"}));
 }
 
 }  // namespace

@@ -26,8 +26,20 @@ protected:
         auto& object = SceneObject::Create(name, &holder.GetTransform());
         object.GetTransform().SetLocalEulerAngles(euler);
         auto& tile = object.AddComponent<CycleTile>();
-        engine::FieldReader reader("test");
-        engine::FieldsOf<CycleTile>().Read(engine::ParseJson(R"({"_scoreAngles": )" + scoreAngles + "}", "test"), tile, reader);
+        // A tile needs its two markers.
+        auto& start = SceneObject::Create("Start", &object.GetTransform());
+        auto& end = SceneObject::Create("End", &object.GetTransform());
+        end.GetTransform().SetLocalPosition({0, 0, 10});
+        struct Reader : engine::FieldReader {
+            using FieldReader::FieldReader;
+            engine::Object* markers[2] = {nullptr, nullptr};
+            engine::Object* FindById(std::int64_t id) override { return id == 1 || id == 2 ? markers[id - 1] : nullptr; }
+        } reader("test");
+        reader.markers[0] = &start.GetTransform();
+        reader.markers[1] = &end.GetTransform();
+        engine::FieldsOf<CycleTile>().Read(
+            engine::ParseJson(R"({"_startPoint": {"ref": 1}, "_endPoint": {"ref": 2}, "_scoreAngles": )" + scoreAngles + "}", "test"),
+            tile, reader);
         return tile;
     }
     ScoreBasedLevelCreatorTemplateSelector& Selector(const std::vector<CycleTile*>& templates) {

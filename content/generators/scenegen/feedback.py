@@ -63,10 +63,12 @@ def run_screen(s, tally, player):
     layer = card.child("PointsFeedbackLayer")
     ui.stretch(layer)
     feedback_group = layer.add("CanvasGroup", alpha=1.0, interactable=False, blocksRaycasts=False)
-    paused = _child(card, "Paused")
-    card.children.remove(layer)
-    card.children.insert(card.children.index(paused), layer)
     s.game_play.set(_pointsFeedbackLayer=ref(feedback_group))
+    # All of it under the pause screen, which dims what lies behind it.
+    paused = _child(card, "Paused")
+    for obj in (pill, banner, layer):
+        card.children.remove(obj)
+        card.children.insert(card.children.index(paused), obj)
 
 
 def game_over_card(s, tally):

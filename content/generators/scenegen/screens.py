@@ -123,16 +123,24 @@ class MainScreens:
 
     def wire_menu(self):
         card = self.menu_card
-        # The row sits below the ball, which rolls into view between it and the play button.
+        # The row sits below the ball, which rolls into view between it and the play button
+        # on a tall screen; on a wide one (where the reference shows smaller) the ball sits
+        # level with the row, so the row keeps a gap in its middle for it: two buttons each
+        # side, their inner edges 120 units from the centre, the ball at most 80 across.
         row_y = -590
-        ui.round_button(card, "ShopButton", "icon_shop", [(self.menu, "OnClickSkin")], pos=(-330, row_y), tint=MAGENTA,
-                        caption="SKINS")
-        ui.round_button(card, "SettingsButton", "icon_settings", [(self.settings, "OnClickSettings")], pos=(-110, row_y),
-                        tint=VIOLET, caption="SETTINGS")
-        help_obj, _, _ = ui.round_button(card, "HelpButton", None, [], pos=(110, row_y), tint=CYAN, caption="HOW TO")
-        ui.label(help_obj, "Mark", "?", size=(170, 170), pos=(0, 8), font=110, color=WHITE)
+        side, step = 200, 240
+        round_size, caption_width = 160, 230
+        row = dict(size=round_size, caption_width=caption_width)
+        ui.round_button(card, "ShopButton", "icon_shop", [(self.menu, "OnClickSkin")], pos=(-side - step, row_y),
+                        tint=MAGENTA, caption="SKINS", **row)
+        ui.round_button(card, "SettingsButton", "icon_settings", [(self.settings, "OnClickSettings")],
+                        pos=(-side, row_y), tint=VIOLET, caption="SETTINGS", **row)
+        help_obj, _, _ = ui.round_button(card, "HelpButton", None, [], pos=(side, row_y), tint=CYAN, caption="HOW TO",
+                                         **row)
+        ui.label(help_obj, "Mark", "?", size=(160, 160), pos=(0, 8), font=110, color=WHITE)
         help_obj.add("HelpButton")
-        rate_obj, _, _ = ui.round_button(card, "RateButton", "icon_star", [], pos=(330, row_y), tint=GOLD, caption="RATE")
+        rate_obj, _, _ = ui.round_button(card, "RateButton", "icon_star", [], pos=(side + step, row_y), tint=GOLD,
+                                         caption="RATE", **row)
         rate_obj.add("Tavrin.Store.RatingButton")
         ui.round_button(card, "QuitButton", "icon_close", [(self.quit, "Open")], anchor=(1, 1), size=120,
                         pos=(-90, -100), tint=DANGER)

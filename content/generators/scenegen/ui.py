@@ -43,6 +43,12 @@ FONT_BUTTON = 64
 FONT_BODY = 52
 FONT_SMALL = 42
 
+# No text is set smaller than this many canvas units: 14 pixels high on the smallest
+# screen the game lays out for (360 x 640, a third of the reference), and more on every
+# other (landscape screens show the reference at 0.375 of its size and up).
+MIN_FONT = 42
+MIN_TEXT_PIXELS = 14
+
 # Whether buttons can be marked as the one that the Enter key and a controller's A press.
 DEFAULT_BUTTONS = True
 
@@ -90,6 +96,7 @@ def text(obj, value, size=FONT_BODY, color=WHITE, align=4, wrap=False, raycast=F
     right). Large texts (headings, numbers, captions of buttons) are bold unless told."""
     if bold is None:
         bold = size >= FONT_BUTTON
+    size = max(size, MIN_FONT)
     return obj.add("Text", text=value, fontSize=size, color=color, alignment=align, wrap=wrap, raycastTarget=raycast,
                    bold=bold)
 
@@ -137,14 +144,15 @@ def button(parent, name, caption=None, on_click=(), anchor=(0.5, 0.5), size=(600
 
 
 def round_button(parent, name, icon_name, on_click=(), anchor=(0.5, 0.5), size=170, pos=(0, 0), tint=VIOLET,
-                 caption=None, active=True):
-    """A round icon button with an optional caption below it."""
+                 caption=None, active=True, caption_width=None):
+    """A round icon button with an optional caption below it (`caption_width` wide, else
+    a little wider than the button)."""
     obj, component, target = button(parent, name, None, on_click, anchor, (size, size), pos, face="button_round",
                                     tint=tint, icon_name=icon_name, icon_size=int(size * 0.46), active=active,
                                     sliced=False)
     if caption:
-        label(obj, "Caption", caption, anchor=(0.5, 0), size=(size + 120, 60), pos=(0, -40), font=FONT_SMALL - 4,
-              color=MUTED)
+        label(obj, "Caption", caption, anchor=(0.5, 0), size=(caption_width or size + 120, 60), pos=(0, -40),
+              font=MIN_FONT, color=MUTED)
     return obj, component, target
 
 
