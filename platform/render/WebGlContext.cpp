@@ -4,6 +4,7 @@
 // webglcontextrestored with the same context, empty. The renderer makes its objects
 // again in the next frame (platform/render/GpuContext.h).
 
+#include <emscripten.h>
 #include <emscripten/html5.h>
 
 #include "platform/core/Log.h"
@@ -19,12 +20,22 @@ EM_BOOL OnContextLost(int, const void*, void*) {
 }
 
 EM_BOOL OnContextRestored(int, const void*, void*) {
+    // The new context has none of the extensions the old one had turned on (Emscripten
+    // turns them on once, when it makes a context): the same ones again.
+    EM_ASM({
+        if (!GLctx) return;
+        (GLctx.getSupportedExtensions() || []).forEach(function(name) {
+            if (/^(EXT_|OES_|WEBGL_compressed_|WEBGL_multi_draw)/.test(name)) GLctx.getExtension(name);
+        });
+    });
     GpuContext::MarkRestored();
     return EM_TRUE;
 }
 
-// The canvas is on the page before the program starts (app/web/index.html).
+// The canvas is on the page before the program starts (app/web/index.html); a program
+// without a page (the engine tests under node) has none to watch.
 [[maybe_unused]] const bool watching = [] {
+    if (!EM_ASM_INT({ return typeof document !== 'undefined' && document.querySelector('#canvas') ? 1 : 0; })) return false;
     emscripten_set_webglcontextlost_callback("#canvas", nullptr, EM_FALSE, OnContextLost);
     emscripten_set_webglcontextrestored_callback("#canvas", nullptr, EM_FALSE, OnContextRestored);
     return true;

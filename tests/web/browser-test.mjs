@@ -394,8 +394,9 @@ try {
   check('a tap on play starts a run', true);
   const middle = onPage(await canvasBox(session), box.bufferWidth / 2, box.bufferHeight * 0.4);
   const turns = {
-    finger: await turnOf(session, () => fingerDrag(page, middle, 90)),
-    mouse: await turnOf(session, () => mouseDrag(page, middle, 90)),
+    // Short drags: a turn past half the tube would read as one the other way.
+    finger: await turnOf(session, () => fingerDrag(page, middle, 40)),
+    mouse: await turnOf(session, () => mouseDrag(page, middle, 40)),
     right: await turnOf(session, () => holdKey(page, 'ArrowRight', 250)),
     left: await turnOf(session, () => holdKey(page, 'ArrowLeft', 250)),
   };
