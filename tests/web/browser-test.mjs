@@ -544,6 +544,9 @@ try {
         column && Math.abs(column.width - columnWidth) <= 1 && column.height === landscape.height &&
         Math.abs(column.x - (landscape.width - column.width) / 2) <= 1,
         column ? `${column.width} x ${column.height} at ${column.x}` : 'the canvas kept its size');
+  // Leaving a phone's emulation for a desktop window loads the page again: its menu comes
+  // up behind the loading screen first.
+  await menuReady('the menu in a landscape window');
   await sleep(300);
   const wide = await checkPlayButton(page, session, landscape, 'a landscape window');
   check('the page around the column keeps its background', near(wide.image.at(5, 5), pageBackground, 2), wide.image.at(5, 5).join(','));
