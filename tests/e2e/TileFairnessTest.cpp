@@ -91,7 +91,9 @@ TEST(TileFairness, TheTimeToReactBeforeASecondGapGrowsWithTheRoomAndShrinksWithT
         ASSERT_EQ(margins.size(), 2u);
         // The first ring is 80 units from where the ball is seen: time enough, unless the
         // tile as a whole has no way through.
-        if (c.apart > 10.0f) EXPECT_GE(margins[0].seconds, REACTION_SECONDS);
+        if (c.apart > 10.0f) {
+            EXPECT_GE(margins[0].seconds, REACTION_SECONDS);
+        }
         EXPECT_GE(margins[1].seconds, c.least) << c.speed << " units/s, " << c.apart << " apart, " << c.turn << " round";
         EXPECT_LT(margins[1].seconds, c.most) << c.speed << " units/s, " << c.apart << " apart, " << c.turn << " round";
     }
