@@ -411,9 +411,8 @@ struct FieldCodec<Ref<U>> {
 // ---- Field lists
 
 // A field the component cannot work without (a reference it uses every frame, say): a
-// file that sets it to null is refused when it is read, naming the field, instead of
-// failing later in every frame. (A read may set only some fields, so one left out is not
-// refused here.)
+// file that leaves it out or sets it to null is refused when it is read, naming the
+// field, instead of failing later in every frame.
 enum class FieldNeed { Optional, Required };
 inline constexpr FieldNeed Required = FieldNeed::Required;
 
@@ -459,6 +458,9 @@ public:
             if (field->required && value.IsNull()) reader.Fail("'" + key + "' is needed by " + TypeName(typeid(T)) + " and cannot be null");
             field->Read(value, target, reader);
         }
+        for (const auto& field : _fields)
+            if (field->required && !json.Find(field->name))
+                reader.Fail("'" + field->name + "' is needed by " + TypeName(typeid(T)) + " and is missing");
     }
     JsonValue Write(const T& source, FieldWriter* writer = nullptr) const {
         JsonValue json = JsonValue::MakeObject();

@@ -174,6 +174,9 @@ INSTANTIATE_TEST_SUITE_P(
         BrokenCase{"a needed reference set to null",
                    R"({"objects": [{"name": "Good"}, {"components": [{"type": "TestAnchored", "anchor": null}]}]})",
                    "/objects/1/components/0/anchor: 'anchor' is needed by content_test::TestAnchored and cannot be null"},
+        BrokenCase{"a needed reference left out",
+                   R"({"objects": [{"name": "Good"}, {"components": [{"type": "TestAnchored"}]}]})",
+                   "/objects/1/components/0: 'anchor' is needed by content_test::TestAnchored and is missing"},
         BrokenCase{"enabled on a transform", R"({"objects": [{"children": [{"components": [{"type": "TestTile", "enabled": 1}]}]}]})",
                    "/objects/0/children/0/components/0/enabled: expected a boolean"}),
     [](const testing::TestParamInfo<BrokenCase>& info) {
