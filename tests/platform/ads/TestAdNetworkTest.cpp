@@ -98,6 +98,18 @@ protected:
     }
     const engine::UiDrawList& Drawn() { return engine::UiModule::Current()->DrawList(); }
     bool Active(std::string_view name) { return engine::SceneObject::Find(name) != nullptr; }
+    // Puts up the full-screen ad of that kind ("interstitial" or "rewarded video"), loading
+    // an interstitial first, and steps the frame that shows it.
+    void ShowFullScreen(std::string_view kind) {
+        if (kind == "rewarded video") {
+            Network().ShowRewardedVideo();
+        } else {
+            Network().LoadInterstitial();
+            StepFrames(4, Frame);
+            Network().ShowInterstitial();
+        }
+        Step(Frame);
+    }
 
     TestAdSettings settings;
     std::unique_ptr<testing_support::CallbackJournal> journal;
@@ -466,15 +478,7 @@ TEST_F(TestAdNetworkTest, BackWhileAFullScreenAdIsUpIsTheAdsAndClosesItOnceItMay
         engine::SceneObject::Create("Game").AddComponent<testing_support::Probe>().actions["OnUpdate"] =
             [&gameBacks](testing_support::Probe&) { gameBacks += engine::Input::KeyDown(engine::Key::Escape) ? 1 : 0; };
         StartAndSettle();
-        const bool video = std::string(kind.name) == "rewarded video";
-        if (video) {
-            Network().ShowRewardedVideo();
-        } else {
-            Network().LoadInterstitial();
-            StepFrames(4, Frame);
-            Network().ShowInterstitial();
-        }
-        Step(Frame);
+        ShowFullScreen(kind.name);
         journal->Take();
         Script().KeyDown(engine::Key::Escape);
         Step(Frame);
@@ -504,15 +508,7 @@ TEST_F(TestAdNetworkTest, AFullScreenAdWhoseViewsAreDestroyedEndsAsClosed) {
         SCOPED_TRACE(kind.name);
         FreshEngine();
         StartAndSettle();
-        const bool video = std::string(kind.name) == "rewarded video";
-        if (video) {
-            Network().ShowRewardedVideo();
-        } else {
-            Network().LoadInterstitial();
-            StepFrames(4, Frame);
-            Network().ShowInterstitial();
-        }
-        Step(Frame);
+        ShowFullScreen(kind.name);
         ASSERT_EQ(engine::Time::TimeScale(), 0.0f);
         journal->Take();
         engine::DestroyImmediate(*engine::SceneObject::Find(TestAdViews::CanvasName));
@@ -521,7 +517,7 @@ TEST_F(TestAdNetworkTest, AFullScreenAdWhoseViewsAreDestroyedEndsAsClosed) {
         EXPECT_THAT(journal->Take(), testing::Contains(kind.closed));
         EXPECT_EQ(engine::Time::TimeScale(), 1.0f);
         // The next ad builds its views again.
-        if (video) {
+        if (std::string_view(kind.name) == "rewarded video") {
             StepFrames(6, Frame);
             ASSERT_TRUE(Network().IsRewardedVideoAvailable());
             Network().ShowRewardedVideo();
