@@ -1,12 +1,7 @@
 #include "platform/render/RenderModule.h"
 
-#include <imgui.h>
-
-#include <cfloat>
-
 #include "platform/core/Errors.h"
 #include "platform/core/Log.h"
-#include "platform/input/Input.h"
 #include "platform/loop/Engine.h"
 #include "platform/render/Camera.h"
 #include "platform/render/GlRenderer.h"
@@ -16,7 +11,6 @@
 #include "platform/render/Screen.h"
 #include "platform/render/ScreenCapture.h"
 #include "platform/scene/SceneObject.h"
-#include "platform/ui/UiModule.h"
 
 namespace engine {
 namespace {
@@ -65,24 +59,10 @@ RenderModule& InstallRendering(Engine& engine) {
 
 // ---- Frame steps
 
-void RenderModule::BeginFrame() {
-    // The overlay's controls follow the mouse; ImGui counts y down from the top.
-    UiModule* ui = UiModule::Current();
-    if (ui) ui->SetDrawnByRenderer(_renderer != nullptr);
-    ImGuiContext* overlay = ui ? ui->ImGuiContextOfOverlay() : nullptr;
-    if (!overlay) return;
-    ImGuiContext* previous = ImGui::GetCurrentContext();
-    ImGui::SetCurrentContext(overlay);
-    ImGuiIO& io = ImGui::GetIO();
-    Vector2 mouse = Input::MousePosition();
-    io.MousePos = Input::MousePresent() ? ImVec2(mouse.x, static_cast<float>(Screen::Height()) - 1.0f - mouse.y)
-                                        : ImVec2(-FLT_MAX, -FLT_MAX);
-    for (int button = 0; button < 3; ++button) io.MouseDown[button] = Input::MouseButton(button);
-    ImGui::SetCurrentContext(previous);
-}
-
 void RenderModule::Draw() {
     _stats = RenderStats{};
+    const ScreenUi screenUi = _screenUi;
+    _screenUi = ScreenUi{};
     Camera::AllCameras(_cameras);
     if (!_renderer) {
         for (Camera* camera : _cameras) DrawCamera(*camera);
@@ -95,10 +75,8 @@ void RenderModule::Draw() {
     // Nothing that runs while the cameras draw can enable or destroy one: the list holds.
     for (Camera* camera : _cameras) DrawCamera(*camera);
 
-    if (UiModule* ui = UiModule::Current()) {
-        if (const ImDrawList* list = ui->DrawList().ImGuiDrawList()) _renderer->DrawUi(*list, _stats);
-        if (const ImDrawData* overlay = ui->OverlayDrawData()) _renderer->DrawOverlay(*overlay, _stats);
-    }
+    if (screenUi.widgets) _renderer->DrawUi(*screenUi.widgets, _stats);
+    if (screenUi.overlay) _renderer->DrawOverlay(*screenUi.overlay, _stats);
 }
 
 void RenderModule::DrawCamera(Camera& camera) {

@@ -1,15 +1,14 @@
 #pragma once
 // RenderModule: rendering's place in the frame loop (platform/loop/Engine.h).
 //
-//   BeginFrame  hands the pointer to the Dear ImGui overlay
 //   Draw        every enabled camera in depth order, each into its target texture or
 //               the screen: its renderers collected and drawn in order (Renderer.h);
-//               then, on the screen, the UI draw list of the frame (platform/ui) and
-//               on top the debug overlay's Dear ImGui windows
+//               then, on the screen, what was handed over as the frame's screen UI
+//               (ScreenUi.h: the widgets, and on top the debug overlay's windows)
 //   EndFrame    writes the frame's screen captures (ScreenCapture.h)
 //
-// It needs the UI module to have been added before it, so that the frame's UI is built
-// when it draws. On a backend without a GPU (headless) it draws nothing; screen captures
+// A module that hands over the screen UI (the UI module) is added before it, so that its
+// Draw runs first. On a backend without a GPU (headless) it draws nothing; screen captures
 // and camera renders into textures then only give their background colour.
 //
 // Textures and meshes are sent to the GPU when first drawn and again after they changed
@@ -22,6 +21,7 @@
 
 #include "platform/loop/EngineModule.h"
 #include "platform/render/RenderBatch.h"
+#include "platform/render/ScreenUi.h"
 
 namespace engine {
 
@@ -48,10 +48,15 @@ public:
     // A description of the GPU context ("OpenGL 4.5 (Core Profile) Mesa 22.3.6"), or "none".
     std::string Description() const;
 
-    void BeginFrame() override;
     void Draw() override;
     void EndFrame() override;
     void Shutdown() override;
+
+    // Whether this frame's Draw puts anything on a screen: a module that builds the
+    // screen UI only for a renderer asks this.
+    bool DrawsScreen() const { return HasGpu(); }
+    // Hands over what this frame draws on top of the cameras; forgotten after its Draw.
+    void SubmitScreenUi(const ScreenUi& ui) { _screenUi = ui; }
 
     // Draws one camera now (Camera::Render).
     void RenderCamera(Camera& camera);
@@ -75,6 +80,7 @@ private:
     std::vector<Camera*> _cameras;  // reused from frame to frame, like the batch
     RenderBatch _batch;
     RenderStats _stats;
+    ScreenUi _screenUi;
 };
 
 // Adds the rendering module to an engine: with the GPU of a window backend, without one

@@ -2,9 +2,13 @@
 
 #include <imgui.h>
 
+#include <cfloat>
+
 #include "platform/core/Errors.h"
+#include "platform/input/Input.h"
 #include "platform/input/ScriptedInput.h"
 #include "platform/loop/Engine.h"
+#include "platform/render/RenderModule.h"
 #include "platform/render/Screen.h"
 #include "platform/scene/SceneObject.h"
 #include "platform/scene/World.h"
@@ -117,6 +121,7 @@ void UiModule::LayoutCanvases() {
 }
 
 void UiModule::BeginFrame() {
+    FollowPointerInOverlay();
     LayoutCanvases();
     _events.ProcessPointers();
     _events.ProcessSubmit();
@@ -133,8 +138,9 @@ void UiModule::Animate() {
 void UiModule::Draw() {
     // Without a renderer (headless) nothing reads the draw list or the overlay's record,
     // unless a test or tool asked to keep them: the frame builds neither.
-    const bool drawn = _keepDrawing || _drawnByRenderer;
-    if (drawn) {
+    RenderModule* rendering = RenderModule::Current();
+    const bool drawnOnScreen = rendering && rendering->DrawsScreen();
+    if (_keepDrawing || drawnOnScreen) {
         LayoutCanvases();
         DrawCanvases();
     } else if (_drawList.VertexCount() > 0 || !_drawList.Items().empty()) {
@@ -142,6 +148,20 @@ void UiModule::Draw() {
         _drawList.End();
     }
     if (_keepDrawing || _imgui) DrawDebugOverlay();
+    if (rendering) rendering->SubmitScreenUi({_drawList.ImGuiDrawList(), OverlayDrawData()});
+}
+
+// The overlay's controls follow the mouse; ImGui counts y down from the top.
+void UiModule::FollowPointerInOverlay() {
+    if (!_imgui) return;
+    ImGuiContext* previous = ImGui::GetCurrentContext();
+    ImGui::SetCurrentContext(_imgui);
+    ImGuiIO& io = ImGui::GetIO();
+    Vector2 mouse = Input::MousePosition();
+    io.MousePos = Input::MousePresent() ? ImVec2(mouse.x, static_cast<float>(Screen::Height()) - 1.0f - mouse.y)
+                                        : ImVec2(-FLT_MAX, -FLT_MAX);
+    for (int button = 0; button < 3; ++button) io.MouseDown[button] = Input::MouseButton(button);
+    ImGui::SetCurrentContext(previous);
 }
 
 void UiModule::Shutdown() { _events.Reset(); }

@@ -1,18 +1,22 @@
 #pragma once
 // UiModule: the UI's place in the frame loop (platform/loop/Engine.h):
 //
-//   BeginFrame  lays out every screen canvas (canvas fitted to the screen, layout
-//               fields applied, grids arranged), then sends this frame's clicks and its submit (the Enter key)
+//   BeginFrame  hands the pointer to the debug overlay's Dear ImGui windows, lays out
+//               every screen canvas (canvas fitted to the screen, layout fields
+//               applied, grids arranged), then sends this frame's clicks and its
+//               submit (the Enter key)
 //   Animate     advances every active animator by the frame time
 //   Draw        lays out again (hooks may have moved widgets) when it draws, builds the frame's UI
 //               draw list from all canvases, then runs OnDebugGui of every started
 //               behaviour into the debug overlay; the draw list only when a renderer
 //               draws it, the overlay only when it is shown as ImGui windows, both
-//               always when kept (SetKeepDrawing: tests and tools that read them)
+//               always when kept (SetKeepDrawing: tests and tools that read them);
+//               both are handed to the render module (RenderModule::SubmitScreenUi),
+//               which is added after this module and draws them over the cameras
 //
 // InstallUi(engine) adds it; the window program and the headless test fixture do so.
 // On the window backend the overlay is also drawn as Dear ImGui windows
-// (SetImGuiOverlay), whose draw data the renderer submits after the UI draw list.
+// (SetImGuiOverlay), whose draw data the renderer draws after the UI draw list.
 // A frame in which no widget changed its text allocates nothing here.
 
 #include <cstdint>
@@ -67,12 +71,11 @@ public:
     // draw them (headless tests and tools read them; scripted overlay controls need it).
     void SetKeepDrawing(bool keep) { _keepDrawing = keep; }
     bool KeepsDrawing() const { return _keepDrawing; }
-    // The renderer says, before each frame's drawing, whether it draws the UI.
-    void SetDrawnByRenderer(bool drawn) { _drawnByRenderer = drawn; }
 
 private:
     void DrawCanvases();
     void DrawDebugOverlay();
+    void FollowPointerInOverlay();
 
     UiDrawList _drawList;
     DebugGui _gui;
@@ -81,7 +84,6 @@ private:
     ImGuiContext* _imgui = nullptr;
     bool _overlayRendered = false;
     bool _keepDrawing = false;
-    bool _drawnByRenderer = false;
 };
 
 // Adds the UI module to an engine; returns it.
