@@ -53,7 +53,7 @@ TubePlanner::TubePlanner(Settings settings) : _settings(settings) {
     _steps = std::max(1, static_cast<int>(std::lround(_settings.horizon / _settings.step)));
     const auto cells = static_cast<std::size_t>((_steps + 1) * _settings.bins);
     _cells.assign(cells, Open);
-    _values.assign(cells * static_cast<std::size_t>(Rates()), 0.0f);
+    _values.assign(static_cast<std::size_t>((_steps + 1) * Rates() * RowStride()), 0.0f);
     _bonus.assign(cells, 0.0f);
     _binPoints.assign(static_cast<std::size_t>(_settings.bins), engine::Vector2(0.0f));
     _gain.assign(static_cast<std::size_t>(_settings.bins), 0.0f);
@@ -220,30 +220,22 @@ void TubePlanner::MarkCoin(const Pickup& coin, const BallState& ball) {
 
 // ---- Searching it
 
-namespace {
-
-// here[bin] = max(here[bin], after[bin + offset, wrapped] - cost) for bins in [from, to),
-// as runs of memory without a wrap inside.
-void TakeBetter(float* __restrict here, const float* __restrict after, int bins, int offset, float cost, int from, int to) {
-    const int wrapAt = std::clamp(bins - offset, from, to);  // bins from here on read from the row's start
-    for (int bin = from; bin < wrapAt; ++bin) here[bin] = std::max(here[bin], after[bin + offset] - cost);
-    for (int bin = wrapAt; bin < to; ++bin) here[bin] = std::max(here[bin], after[bin + offset - bins] - cost);
-}
-
-}  // namespace
-
 // Row by row from the horizon back, each state's value the best of the (up to three)
 // rates it can turn at next, read from the next step's row of that rate at the bin it
 // turns to. Only the steps after the roll-out are read (the roll-out plays the first ones
 // out itself), and of each only the bins the ball can reach by then, one or two runs of
-// the row.
+// the row. A row's ends are copied into its margins once it is done, so that the row
+// before reads it straight, in one pass per rate.
 void TubePlanner::Evaluate() {
     const int bins = _settings.bins;
     const int top = _settings.topRate;
     const int rates = Rates();
-    std::fill(&ValueAt(_steps, 0, -top), &ValueAt(_steps, 0, -top) + bins * rates, 0.0f);
+    const int stride = RowStride();
+    float* horizon = &ValueAt(_steps, 0, -top) - top;
+    std::fill(horizon, horizon + stride * rates, 0.0f);
     const int firstRead = std::min(_settings.rolloutSteps, _steps);
     float* gain = _gain.data();
+    float* keep = _keepRow.data();
     for (int step = _steps - 1; step >= firstRead; --step) {
         const int half = ReachAt(step);
         int runs[2][2] = {{0, bins}, {0, 0}};
@@ -258,7 +250,6 @@ void TubePlanner::Evaluate() {
         const float* bonus = &BonusAt(step, 0);
         // A blocked cell's value is its own; another's is the best way on plus its gain:
         // value * keep + added, which is exact either way and needs no branch.
-        float* keep = _keepRow.data();
         for (const auto& run : runs)
             for (int bin = run[0]; bin < run[1]; ++bin) {
                 const bool blocked = cells[bin] == Blocked;
@@ -266,17 +257,30 @@ void TubePlanner::Evaluate() {
                 gain[bin] = blocked ? blockedValue : bonus[bin] - (cells[bin] == Close ? _settings.closeCost : 0.0f);
             }
         for (int rate = 0; rate < rates; ++rate) {
-            float* here = &ValueAt(step, 0, rate - top);
-            for (const auto& run : runs) {
-                if (run[0] >= run[1]) continue;
-                std::fill(here + run[0], here + run[1], BLOCKED_VALUE * 2.0f);
-                for (int next = std::max(0, rate - 1); next <= std::min(rates - 1, rate + 1); ++next) {
-                    const float cost = _settings.turnCost * static_cast<float>(std::abs(next - top)) +
-                                       _settings.rateCost * static_cast<float>(std::abs(next - rate));
-                    const int offset = ((next - top) % bins + bins) % bins;
-                    TakeBetter(here, &ValueAt(step + 1, 0, next - top), bins, offset, cost, run[0], run[1]);
+            float* __restrict here = &ValueAt(step, 0, rate - top);
+            // The rates it may turn at next: the same and one either way, where they exist
+            // (an edge rate repeats its own, which changes no maximum).
+            const int lower = std::max(0, rate - 1), upper = std::min(rates - 1, rate + 1);
+            const float* __restrict after[3];
+            float cost[3];
+            for (int k = 0; k < 3; ++k) {
+                const int next = std::clamp(rate - 1 + k, lower, upper);
+                cost[k] = _settings.turnCost * static_cast<float>(std::abs(next - top)) +
+                          _settings.rateCost * static_cast<float>(std::abs(next - rate));
+                after[k] = &ValueAt(step + 1, next - top, next - top);  // its row, shifted by its turn
+            }
+            for (const auto& run : runs)
+                for (int bin = run[0]; bin < run[1]; ++bin) {
+                    float best = BLOCKED_VALUE * 2.0f;
+                    best = std::max(best, after[0][bin] - cost[0]);
+                    best = std::max(best, after[1][bin] - cost[1]);
+                    best = std::max(best, after[2][bin] - cost[2]);
+                    here[bin] = best * keep[bin] + gain[bin];
                 }
-                for (int bin = run[0]; bin < run[1]; ++bin) here[bin] = here[bin] * keep[bin] + gain[bin];
+            // The margins: each end's bins again beyond the other end.
+            for (int k = 1; k <= top; ++k) {
+                here[-k] = here[bins - k];
+                here[bins - 1 + k] = here[k - 1];
             }
         }
     }

@@ -127,8 +127,11 @@ private:
     int Rates() const { return 2 * _settings.topRate + 1; }
     float BinAngle(int bin) const;
     unsigned char& CellAt(int step, int bin) { return _cells[static_cast<std::size_t>(step * _settings.bins + bin)]; }
+    // A row of values has the top rate's bins again at each end (copies of the other end's),
+    // so that a turn reads its neighbour without wrapping the index.
+    int RowStride() const { return _settings.bins + 2 * _settings.topRate; }
     float& ValueAt(int step, int bin, int rate) {
-        return _values[static_cast<std::size_t>((step * Rates() + rate + _settings.topRate) * _settings.bins + bin)];
+        return _values[static_cast<std::size_t>((step * Rates() + rate + _settings.topRate) * RowStride() + _settings.topRate + bin)];
     }
     float& BonusAt(int step, int bin) { return _bonus[static_cast<std::size_t>(step * _settings.bins + bin)]; }
     void Clear();
