@@ -296,53 +296,70 @@ float TubePlanner::Next(int step, int bin, int rate, int next) {
 
 // ---- Playing out the first steps
 
+// One step of a roll-out: false when its cell is blocked (the roll-out ends there).
+bool TubePlanner::RollStep(RollState& state, int step, float command, const Steering& steering, bool record) {
+    const float binWidth = 360.0f / static_cast<float>(_settings.bins);
+    const float frame = std::max(steering.frameTime, 1e-4f);
+    if (record) _path[static_cast<std::size_t>(step)] = engine::math::Repeat(state.angle, 360.0f);
+    const unsigned char cell = CellAt(step, state.bin);
+    if (cell == Blocked) return false;
+    state.value += BonusAt(step, state.bin) - (cell == Close ? _settings.closeCost : 0.0f);
+    const float end = static_cast<float>(step + 1) * _settings.step;
+    while (state.time < end - 1e-5f) {
+        state.angle += steering.maxRate * state.sweep * frame;
+        state.sweep += (command - state.sweep) * steering.smoothing;
+        state.time += frame;
+        if (record && _frames.size() < _frames.capacity()) _frames.push_back({command, state.angle, state.sweep});
+    }
+    const int next = Bin(state.angle);
+    const int moved = std::abs(((next - state.bin) % _settings.bins + _settings.bins + _settings.bins / 2) % _settings.bins -
+                               _settings.bins / 2);
+    const int nextRate = std::clamp(RoundToInt(steering.maxRate * state.sweep * _settings.step / binWidth),
+                                    -_settings.topRate, _settings.topRate);
+    state.value -= _settings.turnCost * static_cast<float>(moved) +
+                   _settings.rateCost * static_cast<float>(std::abs(nextRate - state.rate));
+    state.bin = next;
+    state.rate = nextRate;
+    return true;
+}
+
+TubePlanner::RollState TubePlanner::RollStart(const BallState& ball, const Steering& steering) const {
+    return RollState{ball.angle, steering.sweep, 0.0f, 0.0f, Bin(ball.angle), 0};
+}
+
+float TubePlanner::RollOn(RollState state, int fromStep, float command, const Steering& steering) {
+    const int steps = std::min(_settings.rolloutSteps, _steps);
+    for (int step = fromStep; step < steps; ++step)
+        if (!RollStep(state, step, command, steering, false)) return BLOCKED_VALUE + static_cast<float>(step);
+    return state.value + ValueAt(steps, state.bin, state.rate);
+}
+
 float TubePlanner::Rollout(const BallState& ball, const Steering& steering, float first, int switchAt, float then,
                            bool record, int* endBin, int* endRate) {
     const int steps = std::min(_settings.rolloutSteps, _steps);
-    const float binWidth = 360.0f / static_cast<float>(_settings.bins);
-    const float frame = std::max(steering.frameTime, 1e-4f);
-    float angle = ball.angle, sweep = steering.sweep, value = 0.0f, time = 0.0f;
-    int bin = Bin(angle);
-    int rate = 0;
+    RollState state = RollStart(ball, steering);
     if (record) _frames.clear();
-    for (int step = 0; step < steps; ++step) {
-        if (record) _path[static_cast<std::size_t>(step)] = engine::math::Repeat(angle, 360.0f);
-        const unsigned char cell = CellAt(step, bin);
-        if (cell == Blocked) return BLOCKED_VALUE + static_cast<float>(step);
-        value += BonusAt(step, bin) - (cell == Close ? _settings.closeCost : 0.0f);
-        const float command = step < switchAt ? first : then;
-        const float end = static_cast<float>(step + 1) * _settings.step;
-        while (time < end - 1e-5f) {
-            angle += steering.maxRate * sweep * frame;
-            sweep += (command - sweep) * steering.smoothing;
-            time += frame;
-            if (record && _frames.size() < _frames.capacity()) _frames.push_back({command, angle, sweep});
-        }
-        const int next = Bin(angle);
-        const int moved = std::abs(((next - bin) % _settings.bins + _settings.bins + _settings.bins / 2) % _settings.bins -
-                                   _settings.bins / 2);
-        const int nextRate = std::clamp(RoundToInt(steering.maxRate * sweep * _settings.step / binWidth),
-                                        -_settings.topRate, _settings.topRate);
-        value -= _settings.turnCost * static_cast<float>(moved) + _settings.rateCost * static_cast<float>(std::abs(nextRate - rate));
-        bin = next;
-        rate = nextRate;
-    }
+    for (int step = 0; step < steps; ++step)
+        if (!RollStep(state, step, step < switchAt ? first : then, steering, record))
+            return BLOCKED_VALUE + static_cast<float>(step);
     if (record) {
-        _path[static_cast<std::size_t>(steps)] = engine::math::Repeat(angle, 360.0f);
-        *endBin = bin;
-        *endRate = rate;
+        _path[static_cast<std::size_t>(steps)] = engine::math::Repeat(state.angle, 360.0f);
+        *endBin = state.bin;
+        *endRate = state.rate;
     }
-    return value + ValueAt(steps, bin, rate);
+    return state.value + ValueAt(steps, state.bin, state.rate);
 }
 
 void TubePlanner::ChooseCommand(const BallState& ball, const Steering& steering) {
     static constexpr float COMMANDS[] = {-1.0f, -0.6f, -0.3f, 0.0f, 0.3f, 0.6f, 1.0f};
     static constexpr int SWITCHES[] = {1, 3, 6};
+    constexpr int kSwitches = sizeof(SWITCHES) / sizeof(SWITCHES[0]);
+    const int steps = std::min(_settings.rolloutSteps, _steps);
     float best = BLOCKED_VALUE * 4.0f, first = 0.0f, then = 0.0f;
     int switchAt = _settings.rolloutSteps;
-    auto consider = [&](float a, int at, float b) {
+    auto consider = [&](float value, float a, int at, float b) {
         // A command near the last one wins a tie: the steering stays steady.
-        const float value = Rollout(ball, steering, a, at, b, false) - 0.01f * std::abs(a - _command);
+        value -= 0.01f * std::abs(a - _command);
         if (value > best + 1e-4f) {
             best = value;
             first = a;
@@ -351,10 +368,25 @@ void TubePlanner::ChooseCommand(const BallState& ball, const Steering& steering)
         }
     };
     for (float a : COMMANDS) {
-        consider(a, _settings.rolloutSteps, a);
-        for (int at : SWITCHES)
+        // The first command alone, keeping where it stood at each switch: every switch to
+        // another command goes on from there, step for step as a whole roll-out would.
+        RollState state = RollStart(ball, steering);
+        RollState atSwitch[kSwitches];
+        int blockedAt = -1;
+        for (int step = 0; step < steps && blockedAt < 0; ++step) {
+            for (int i = 0; i < kSwitches; ++i)
+                if (SWITCHES[i] == step) atSwitch[i] = state;
+            if (!RollStep(state, step, a, steering, false)) blockedAt = step;
+        }
+        const float alone =
+            blockedAt >= 0 ? BLOCKED_VALUE + static_cast<float>(blockedAt) : state.value + ValueAt(steps, state.bin, state.rate);
+        consider(alone, a, _settings.rolloutSteps, a);
+        for (int i = 0; i < kSwitches; ++i) {
+            const int at = SWITCHES[i];
+            const bool sameAsAlone = at >= steps || (blockedAt >= 0 && blockedAt < at);
             for (float b : COMMANDS)
-                if (b != a) consider(a, at, b);
+                if (b != a) consider(sameAsAlone ? alone : RollOn(atSwitch[i], at, b, steering), a, at, b);
+        }
     }
     int bin = 0, rate = 0;
     Rollout(ball, steering, first, switchAt, then, true, &bin, &rate);

@@ -143,6 +143,20 @@ private:
     void MarkCoin(const Pickup& coin, const BallState& ball);
     void Evaluate();
     float Next(int step, int bin, int rate, int next);
+    // Where a roll-out stands at the start of a step: the ball's angle (degrees, not
+    // wrapped) and sweep, the value gathered, the time played, its bin and rate.
+    struct RollState {
+        float angle = 0.0f;
+        float sweep = 0.0f;
+        float value = 0.0f;
+        float time = 0.0f;
+        int bin = 0;
+        int rate = 0;
+    };
+    RollState RollStart(const BallState& ball, const Steering& steering) const;
+    bool RollStep(RollState& state, int step, float command, const Steering& steering, bool record);
+    // The value of going on from `state` at `fromStep` with `command` to the roll-out's end.
+    float RollOn(RollState state, int fromStep, float command, const Steering& steering);
     // One roll-out: `first` for `switchAt` steps, then `then`. Its value; with `record`, its
     // angles go into the path and its end state into the arguments that follow.
     float Rollout(const BallState& ball, const Steering& steering, float first, int switchAt, float then, bool record,
