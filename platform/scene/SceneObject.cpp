@@ -63,6 +63,7 @@ Component& SceneObject::AttachComponent(std::unique_ptr<Component> component) {
 void SceneObject::SetActive(bool active) {
     if (_destroying || _activeSelf == active) return;
     _activeSelf = active;
+    ++ActivityCounter();
     LifecycleAccess::Propagate(*this);
 }
 

@@ -65,9 +65,13 @@ public:
     const std::vector<std::unique_ptr<Component>>& Components() const { return _components; }
     // Grows each time a component is added or removed (for caches of the components).
     std::uint32_t ComponentsVersion() const { return _componentsVersion; }
-    // Grows each time any object gains or loses a component or changes its parent (for
-    // caches of what lies up a hierarchy, such as a collider's rigid body).
+    // Grows each time any object gains or loses a component, changes its parent or its
+    // place among its siblings (for caches of what lies up or down a hierarchy, such as a
+    // collider's rigid body or the UI's layout).
     static std::uint64_t HierarchyVersion() { return HierarchyCounter(); }
+    // Grows each time any object is shown or hidden (SetActive); with the hierarchy's,
+    // for caches of what depends on which objects are active, such as the UI's layout.
+    static std::uint64_t ActivityVersion() { return ActivityCounter(); }
 
     // ---- Finding objects in all loaded scenes (and the persistent one)
     // The first active object with this tag, or null.
@@ -99,6 +103,10 @@ private:
     template <class F>
     void VisitPreorder(bool includeInactive, F&& visit) const;
     static std::uint64_t& HierarchyCounter() {
+        static std::uint64_t counter = 1;
+        return counter;
+    }
+    static std::uint64_t& ActivityCounter() {
         static std::uint64_t counter = 1;
         return counter;
     }

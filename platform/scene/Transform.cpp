@@ -206,6 +206,7 @@ void Transform::SetSiblingIndex(int index) {
         scene.RemoveRoot(Owner());
         scene.AddRoot(Owner(), index);
     }
+    ++SceneObject::HierarchyCounter();  // the order of siblings is the order of a grid's cells
 }
 
 void Transform::SetAsLastSibling() { SetSiblingIndex(1 << 30); }

@@ -22,6 +22,8 @@ void GridLayoutGroup::DescribeFields(FieldList<GridLayoutGroup>& f) {
     f.Add("constraintCount", &GridLayoutGroup::_constraintCount);
 }
 
+void GridLayoutGroup::Changed() { RectTransform::NoteLayoutChange(); }
+
 void GridLayoutGroup::LayoutChildren() {
     RectTransform* rect = RectTransform::Of(GetTransform());
     if (!rect) return;

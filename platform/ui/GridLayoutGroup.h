@@ -39,25 +39,55 @@ public:
     static void DescribeFields(FieldList<GridLayoutGroup>& f);
 
     const RectOffset& Padding() const { return _padding; }
-    void SetPadding(RectOffset padding) { _padding = padding; }
+    void SetPadding(RectOffset padding) {
+        _padding = padding;
+        Changed();
+    }
     Vector2 CellSize() const { return _cellSize; }
-    void SetCellSize(Vector2 size) { _cellSize = size; }
+    void SetCellSize(Vector2 size) {
+        _cellSize = size;
+        Changed();
+    }
     Vector2 Spacing() const { return _spacing; }
-    void SetSpacing(Vector2 spacing) { _spacing = spacing; }
+    void SetSpacing(Vector2 spacing) {
+        _spacing = spacing;
+        Changed();
+    }
     GridCorner StartCorner() const { return _startCorner; }
-    void SetStartCorner(GridCorner corner) { _startCorner = corner; }
+    void SetStartCorner(GridCorner corner) {
+        _startCorner = corner;
+        Changed();
+    }
     GridAxis StartAxis() const { return _startAxis; }
-    void SetStartAxis(GridAxis axis) { _startAxis = axis; }
+    void SetStartAxis(GridAxis axis) {
+        _startAxis = axis;
+        Changed();
+    }
     TextAnchor ChildAlignment() const { return _childAlignment; }
-    void SetChildAlignment(TextAnchor alignment) { _childAlignment = alignment; }
+    void SetChildAlignment(TextAnchor alignment) {
+        _childAlignment = alignment;
+        Changed();
+    }
     GridConstraint Constraint() const { return _constraint; }
-    void SetConstraint(GridConstraint constraint) { _constraint = constraint; }
+    void SetConstraint(GridConstraint constraint) {
+        _constraint = constraint;
+        Changed();
+    }
     int ConstraintCount() const { return _constraintCount; }
-    void SetConstraintCount(int count) { _constraintCount = count < 1 ? 1 : count; }
+    void SetConstraintCount(int count) {
+        _constraintCount = count < 1 ? 1 : count;
+        Changed();
+    }
 
     void LayoutChildren();
 
+protected:
+    void OnEnable() override { Changed(); }
+    void OnDisable() override { Changed(); }
+
 private:
+    static void Changed();  // the layout has to be worked out again
+
     RectOffset _padding;
     Vector2 _cellSize{100.0f, 100.0f};
     Vector2 _spacing{0.0f, 0.0f};

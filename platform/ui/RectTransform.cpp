@@ -55,12 +55,14 @@ void RectTransform::SetSizeDelta(Vector2 sizeDelta) {
 
 void RectTransform::SetAnchoredPosition(Vector2 position) {
     _anchoredPosition = position;
+    NoteLayoutChange();
     PlaceWithin(ParentRect());
 }
 
 void RectTransform::SetLayout(Vector2 anchorMin, Vector2 anchorMax, Vector2 sizeDelta, Vector2 anchoredPosition) {
     if (anchorMin == _anchorMin && anchorMax == _anchorMax && sizeDelta == _sizeDelta && anchoredPosition == _anchoredPosition)
         return;
+    NoteLayoutChange();
     if (anchorMin != _anchorMin || anchorMax != _anchorMax || sizeDelta != _sizeDelta) SizeChanged();
     _anchorMin = anchorMin;
     _anchorMax = anchorMax;
@@ -77,7 +79,10 @@ std::uint64_t& RectTransform::RectEpoch() {
 }
 
 // A change of size or pivot here changes the rectangles below too: all are worked out again.
-void RectTransform::SizeChanged() { ++RectEpoch(); }
+void RectTransform::SizeChanged() {
+    ++RectEpoch();
+    NoteLayoutChange();
+}
 
 Rect RectTransform::ParentRect() const {
     const Transform* parent = Parent();
@@ -192,11 +197,21 @@ void RectTransform::ApplyLayoutWithin(const Rect& parentRect) {
     LayoutChildren();
 }
 
+bool RectTransform::InGrid() const {
+    const Transform* parent = Parent();
+    const RectTransform* rect = parent ? Of(*parent) : nullptr;
+    return rect && !rect->UiParts().grids.empty();
+}
+
 void RectTransform::OnTransformChanged() {
     if (_placing) return;
     Vector3 local = LocalPosition();
     bool moved = local != _knownLocal;
     bool reparented = Parent() != _knownParent;
+    // Scale and rotation place nothing, and a move is adopted as the anchored position, which
+    // a layout pass would place where it is; only a new parent, or a move of a grid's cell
+    // (which the grid puts back), is the layout's business.
+    if (reparented || (moved && InGrid())) NoteLayoutChange();
     if (reparented) SizeChanged();  // its rectangle, and those below, may have a new size
     Rect parentRect = ParentRect();
     if (moved) {

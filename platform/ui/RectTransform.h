@@ -41,7 +41,8 @@ class GridLayoutGroup;
 
 class RectTransform : public Transform {
 public:
-    RectTransform() : Transform(RectKind{}) {}
+    RectTransform() : Transform(RectKind{}) { NoteLayoutChange(); }
+    ~RectTransform() override { NoteLayoutChange(); }
     static void DescribeFields(FieldList<RectTransform>& f);
 
     // The transform as a RectTransform, or null when it is a plain one.
@@ -88,6 +89,13 @@ public:
     Rect LayOutWithin(const Rect& parentRect);
     // Every kept rectangle is to be worked out again (a layout pass begins).
     static void ForgetRects() { ++RectEpoch(); }
+    // Grows with every change that may move or resize a rectangle: a layout field set, a
+    // grid changed, the transform moved, scaled, turned or given another parent, a
+    // rectangle made or destroyed. Content loading and cloning write fields only into
+    // objects they make, which counts them. While it stands (and no object gains or loses
+    // a component or parent, or is shown or hidden), a layout pass would change nothing.
+    static std::uint64_t LayoutChanges() { return LayoutChangeCounter(); }
+    static void NoteLayoutChange() { ++LayoutChangeCounter(); }
     // The UI components on this object, in component order, so that the passes need not
     // look through all its components. Valid until a component is added or removed.
     struct UiComponents {
@@ -102,6 +110,7 @@ protected:
 
 private:
     Rect ParentRect() const;
+    bool InGrid() const;  // whether its parent has a grid, which places it
     Rect RectWithin(const Rect& parentRect) const;
     void KeepRect(const Rect& rect) const;
     Vector2 AnchorReference(const Rect& parentRect) const;
@@ -109,6 +118,10 @@ private:
     void LayoutChildren();
     void SizeChanged();
     static std::uint64_t& RectEpoch();
+    static std::uint64_t& LayoutChangeCounter() {
+        static std::uint64_t counter = 1;
+        return counter;
+    }
 
     Vector2 _anchorMin{0.5f, 0.5f};
     Vector2 _anchorMax{0.5f, 0.5f};

@@ -107,17 +107,24 @@ UiModule& InstallUi(Engine& engine) {
 // ---- Frame steps
 
 void UiModule::LayoutCanvases() {
-    // Content loading, cloning and animation may have written layout fields directly.
-    RectTransform::ForgetRects();
     detail::CollectRootCanvases(_canvases);
+    for (Canvas* canvas : _canvases) canvas->FitToScreen();
+    // A pass over the same canvases, with no rectangle, grid, parent, component or shown
+    // object changed since the last one, would place everything where it stands.
+    const LayoutInputs inputs{RectTransform::LayoutChanges(), SceneObject::HierarchyVersion(), SceneObject::ActivityVersion()};
+    if (inputs == _laidOutFrom && _canvases == _laidOutCanvases) return;
+    // Content loading and cloning may have written layout fields directly.
+    RectTransform::ForgetRects();
     for (Canvas* canvas : _canvases) {
-        canvas->FitToScreen();
         if (auto* rect = canvas->GetRectTransform()) {
             const Transform* parent = rect->Parent();
             const RectTransform* parentRect = parent ? RectTransform::Of(*parent) : nullptr;
             LayoutTree(*rect, parentRect ? parentRect->GetRect() : Rect{});
         }
     }
+    // What the pass itself changed is its result, not a change to lay out again.
+    _laidOutFrom = {RectTransform::LayoutChanges(), SceneObject::HierarchyVersion(), SceneObject::ActivityVersion()};
+    _laidOutCanvases.assign(_canvases.begin(), _canvases.end());
 }
 
 void UiModule::BeginFrame() {
