@@ -74,12 +74,19 @@ int RoundToInt(float x) {
 
 float Wrapped(float t, float length) { return std::clamp(t - std::floor(t / length) * length, 0.0f, length); }
 
+// `value` wrapped into [0, count) for a value less than a count away from it: the same as
+// ((value % count) + count) % count without a division, which the roll-outs cannot afford.
+int WrapNear(int value, int count) {
+    if (value < 0) return value + count;
+    return value >= count ? value - count : value;
+}
+
 }  // namespace
 
 int TubePlanner::Bin(float angle) const {
     const float binWidth = 360.0f / static_cast<float>(_settings.bins);
     const int bin = RoundToInt(Wrapped(angle, 360.0f) / binWidth);
-    return bin % _settings.bins;
+    return WrapNear(bin, _settings.bins);  // the rounding may reach a whole turn
 }
 
 float TubePlanner::BinAngle(int bin) const { return 360.0f * static_cast<float>(bin) / static_cast<float>(_settings.bins); }
@@ -193,7 +200,8 @@ void TubePlanner::MarkHazard(const Hazard& hazard, const BallState& ball) {
         const float blocked = (ball.radius + _settings.margin) * (ball.radius + _settings.margin);
         const float close = (ball.radius + _settings.closeMargin) * (ball.radius + _settings.closeMargin);
         for (int b = low; b <= high; ++b) {
-            const int bin = ((b % _settings.bins) + _settings.bins) % _settings.bins;
+            const int wrapped = b % _settings.bins;
+            const int bin = wrapped < 0 ? wrapped + _settings.bins : wrapped;
             unsigned char& cell = CellAt(step, bin);
             if (cell == Blocked || !Reachable(step, bin)) continue;  // cells out of reach are never read
             const float gap = SquaredGap(at, engine::Vector3(_binPoints[static_cast<std::size_t>(bin)], z));
@@ -312,8 +320,7 @@ bool TubePlanner::RollStep(RollState& state, int step, float command, const Stee
         if (record && _frames.size() < _frames.capacity()) _frames.push_back({command, state.angle, state.sweep});
     }
     const int next = Bin(state.angle);
-    const int moved = std::abs(((next - state.bin) % _settings.bins + _settings.bins + _settings.bins / 2) % _settings.bins -
-                               _settings.bins / 2);
+    const int moved = std::abs(WrapNear(next - state.bin + _settings.bins / 2, _settings.bins) - _settings.bins / 2);
     const int nextRate = std::clamp(RoundToInt(steering.maxRate * state.sweep * _settings.step / binWidth),
                                     -_settings.topRate, _settings.topRate);
     state.value -= _settings.turnCost * static_cast<float>(moved) +
