@@ -337,12 +337,12 @@ class ContrastTest(unittest.TestCase):
 
 def table():
     fixture = Fixture.load()
-    print("item".ljust(22) + "".join(f"{n:>11}" for n in range(BACKGROUNDS)))
+    print("against ground/lines".ljust(22) + "".join(f"{n:>12}" for n in range(BACKGROUNDS)))
     for item in fixture.items:
-        cells = "".join("{:>5.1f}/{:<5.1f}".format(*judge(item, w)) for w in fixture.walls)
+        cells = "".join("{:>7.1f}/{:<4.1f}".format(*judge(item, w)) for w in fixture.walls)
         print(item.label.ljust(22) + cells)
     print("wall luminance".ljust(22) + "".join(
-        "{:>5.3f}/{:<5.3f}".format(luminance(w["ground"]), luminance(w["lines"])) for w in fixture.walls))
+        " {:.3f}/{:.3f}".format(luminance(w["ground"]), luminance(w["lines"])) for w in fixture.walls))
 
 
 if __name__ == "__main__":
