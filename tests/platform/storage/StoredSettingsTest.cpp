@@ -10,7 +10,6 @@
 #include <unistd.h>
 
 #include <algorithm>
-#include <chrono>
 #include <bit>
 #include <cmath>
 #include <cstdio>
@@ -19,7 +18,6 @@
 #include <fstream>
 #include <iterator>
 #include <limits>
-#include <thread>
 #include <memory>
 #include <stdexcept>
 #include <string>
@@ -38,6 +36,15 @@ using testing::HasSubstr;
 namespace {
 
 namespace fs = std::filesystem;
+
+// A fork for a child that goes on with the store: it waits until no background job
+// (the font atlas the fixture's engine bakes) holds a lock that the child would inherit
+// held for good, the heap's among them.
+pid_t ForkQuietly() {
+    engine::BackgroundJob::WaitUntilIdle();
+    std::fflush(nullptr);
+    return fork();
+}
 
 class StoredSettingsTest : public testing_support::HeadlessTest {
 protected:
@@ -358,8 +365,7 @@ TEST_F(StoredSettingsTest, AStoreCutShortIsMovedAsideAndAFreshStoreBegins) {
 // permissions do not stop), and returns its exit status.
 template <class Check>
 int InChildProcess(Check&& check, bool unprivileged) {
-    std::fflush(nullptr);
-    pid_t child = fork();
+    pid_t child = ForkQuietly();
     if (child == 0) {
         if (unprivileged && geteuid() == 0 && (setgid(65534) != 0 || setuid(65534) != 0)) _exit(90);
         _exit(check());
@@ -460,7 +466,9 @@ TEST_F(StoredSettingsTest, TheWriteAheadLogStaysSmallThroughALongRunWithoutASwit
     std::uintmax_t largest = 0;
     for (int i = 1; i <= 600; ++i) {
         StoredSettings::SetInt("COINS", i);
-        std::this_thread::sleep_for(std::chrono::milliseconds(2));
+        // As frames give the job time between writes; waiting for it, rather than for a
+        // while, keeps a loaded machine from starving it.
+        engine::BackgroundJob::WaitUntilIdle();
         std::error_code error;
         if (auto size = fs::file_size(log, error); !error) largest = std::max(largest, size);
     }
@@ -601,8 +609,7 @@ TEST_F(StoredSettingsTest, AStoreThatAnotherProgramHasOpenIsLeftAloneUntilItLets
     int opened[2], finish[2];
     ASSERT_EQ(pipe(opened), 0);
     ASSERT_EQ(pipe(finish), 0);
-    std::fflush(nullptr);
-    pid_t child = fork();
+    pid_t child = ForkQuietly();
     ASSERT_GE(child, 0);
     if (child == 0) {
         // Another copy of the game: it plays on while the first Open below is refused.
@@ -647,7 +654,7 @@ TEST_F(StoredSettingsTest, AStoreThatAnotherProgramHasOpenIsLeftAloneUntilItLets
 void KillRightAfter(const fs::path& folder, void (*store)()) {
     int ready[2];
     ASSERT_EQ(pipe(ready), 0);
-    pid_t child = fork();
+    pid_t child = ForkQuietly();
     ASSERT_GE(child, 0);
     if (child == 0) {
         // Never returns into the test.
