@@ -1,7 +1,7 @@
 #include "platform/remote_config/RemoteConfig.h"
 
 #ifdef __EMSCRIPTEN__
-#include "platform/remote_config/WebDownload.h"
+#include "platform/remote_config/Download.h"
 #else
 #include "platform/remote_config/CurlLibrary.h"
 #endif

@@ -1,4 +1,4 @@
-#include "platform/remote_config/WebDownload.h"
+#include "platform/remote_config/Download.h"
 
 #include <emscripten.h>
 #include <emscripten/fetch.h>

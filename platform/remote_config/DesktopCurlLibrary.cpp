@@ -1,4 +1,4 @@
-// Desktop only: the browser build fetches by itself (WebDownload.h).
+// Desktop only: the browser build fetches by itself (WebDownload.cpp).
 #ifndef __EMSCRIPTEN__
 #include "platform/remote_config/CurlLibrary.h"
 
