@@ -10,9 +10,6 @@
 #include "platform/scene/World.h"
 #include "platform/time/Scheduler.h"
 #include "platform/time/Time.h"
-#ifdef __EMSCRIPTEN__
-#include "platform/loop/WebMainLoop.h"
-#endif
 
 namespace engine {
 namespace {
@@ -148,15 +145,6 @@ void Engine::RunFrames(int count) {
 int Engine::Run() {
     while (!_quitRequested) RunFrame();
     return 0;
-}
-
-int Engine::RunToEnd(std::unique_ptr<Engine> engine) {
-#ifdef __EMSCRIPTEN__
-    RunInBrowser(std::move(engine));
-    return 0;  // not reached: the browser's frame loop has taken over
-#else
-    return engine->Run();
-#endif
 }
 
 void Engine::ReadInput() {

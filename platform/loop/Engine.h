@@ -97,9 +97,10 @@ public:
     void RunFrames(int count);
     // Runs until a quit is requested; returns the process exit code.
     int Run();
-    // Runs `engine` until a quit is requested and then ends it; returns the exit code. In
-    // the browser the page's animation frames run it instead (platform/loop/WebMainLoop.h):
-    // this hands the engine over and returns to the browser, never to the caller.
+    // Runs `engine` until a quit is requested and then ends it; returns the exit code
+    // (DesktopMainLoop.cpp). In the browser the page's animation frames run it instead
+    // (platform/loop/WebMainLoop.h): this hands the engine over and returns to the browser,
+    // never to the caller.
     static int RunToEnd(std::unique_ptr<Engine> engine);
 
     // Ends the game: the modules' shutdown, every object's OnDisable and OnDestroy, the

@@ -1,10 +1,5 @@
 #include "platform/render/GlRenderer.h"
 
-#ifdef __EMSCRIPTEN__
-#include <GLES3/gl3.h>  // WebGL 2
-#else
-#include <GL/glcorearb.h>
-#endif
 #include <imgui.h>
 
 #include <glm/gtc/matrix_transform.hpp>
@@ -19,6 +14,7 @@
 #include "platform/core/Errors.h"
 #include "platform/core/Log.h"
 #include "platform/render/Camera.h"
+#include "platform/render/GlApi.h"
 #include "platform/render/GpuContext.h"
 #include "platform/render/Material.h"
 #include "platform/render/Mesh.h"
