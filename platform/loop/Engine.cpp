@@ -51,6 +51,9 @@ Engine::Engine(std::unique_ptr<Backend> backend) : _backend(std::move(backend)) 
     MotionHistory::Reset();
     Scheduler::Get().Reset();
     Scheduler::Get().SetErrorReporter(ReportScheduledError);
+    Scenes::SetSwitchHandler([this] {
+        for (auto& module : _modules) module->SceneSwitch();
+    });
     Resources::UnloadAll();
     detail::ResetTime();
     InputState::Current().Clear();
@@ -65,6 +68,7 @@ Engine::~Engine() {
     _modules.clear();
     InputState::Current().Clear();
     detail::ResetTime();
+    Scenes::SetSwitchHandler({});
     CurrentEngine() = nullptr;
 }
 
