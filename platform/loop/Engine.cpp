@@ -40,6 +40,8 @@ std::string_view FramePhaseName(FramePhase phase) {
         case FramePhase::EndOfFrame: return "EndOfFrame";
         case FramePhase::Destroy: return "Destroy";
         case FramePhase::SceneSwitch: return "SceneSwitch";
+        case FramePhase::ModulesEnd: return "ModulesEnd";
+        case FramePhase::Present: return "Present";
     }
     return "?";
 }
@@ -137,7 +139,11 @@ void Engine::RunFrame(double unscaledSeconds) {
     if (Scenes::ProcessPendingLoads()) LifecycleAccess::ProcessPendingDestroys();
 
     LifecycleAccess::ReleaseGraveyard();
+
+    _phase = FramePhase::ModulesEnd;
     for (auto& module : _modules) module->EndFrame();
+
+    _phase = FramePhase::Present;
     _backend->Present();
     _phase = FramePhase::Idle;
 }
