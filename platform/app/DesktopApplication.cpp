@@ -1,3 +1,5 @@
+#include "platform/app/AppPlatform.h"
+
 #include <fcntl.h>
 #include <spawn.h>
 #include <sys/wait.h>
@@ -9,7 +11,6 @@
 #include <cstring>
 #include <thread>
 
-#include "platform/app/AppPlatform.h"
 #include "platform/app/Application.h"
 #include "platform/core/Log.h"
 #include "platform/loop/Engine.h"

@@ -1,7 +1,8 @@
+#include "platform/app/AppPlatform.h"
+
 #include <cstdint>
 #include <variant>
 
-#include "platform/app/AppPlatform.h"
 #include "platform/app/Application.h"
 #include "platform/app/WebServices.h"
 #include "platform/loop/Engine.h"

@@ -1,3 +1,5 @@
+#include "platform/loop/WindowPlatform.h"
+
 #include <stb/stb_image.h>
 
 #include <cstdint>
@@ -7,7 +9,6 @@
 #include "platform/core/FileBytes.h"
 #include "platform/core/Log.h"
 #include "platform/loop/WindowBackend.h"
-#include "platform/loop/WindowPlatform.h"
 
 namespace engine {
 

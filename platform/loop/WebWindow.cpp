@@ -1,5 +1,6 @@
-#include "platform/loop/WindowBackend.h"
 #include "platform/loop/WindowPlatform.h"
+
+#include "platform/loop/WindowBackend.h"
 
 namespace engine {
 
