@@ -159,7 +159,7 @@ std::optional<int> ParseCommandLine(int argc, char** argv, Options& options, std
                 return engine::SafeArea::Parse(text) ? std::string()
                                                      : std::string("needs four numbers of pixels, T,R,B,L, such as 132,0,63,0");
             },
-            "T,R,B,L"))
+            ""))
         ->type_name("T,R,B,L");
     cli.footer("At the end the program prints a one-line JSON summary of the run on standard output. Exit codes: 0 a "
                "normal end (also after SIGINT, SIGTERM or SIGHUP), 1 a content error, no window or a data folder that another copy of "
