@@ -30,9 +30,11 @@ namespace engine {
 struct BackgroundPool {
     std::mutex mutex;
     std::condition_variable wake;
+    std::condition_variable idle;  // a thread began to wait for work
     std::deque<std::weak_ptr<BackgroundJob>> queue;
     std::vector<std::thread> threads;
     bool stopping = false;
+    std::size_t waiting = 0;  // threads waiting for work, holding nothing
     bool freedMemoryToGiveBack = false;  // a job that leaves freed memory behind has run
 
     static BackgroundPool& Get() {
@@ -95,12 +97,20 @@ struct BackgroundPool {
 #endif
     }
 
+    void WaitUntilIdle() {
+        std::unique_lock lock(mutex);
+        idle.wait(lock, [this] { return queue.empty() && waiting == threads.size(); });
+    }
+
     void Serve() {
         for (;;) {
             std::shared_ptr<BackgroundJob> job;
             {
                 std::unique_lock lock(mutex);
+                ++waiting;
+                idle.notify_all();
                 wake.wait(lock, [this] { return stopping || !queue.empty(); });
+                --waiting;
                 if (stopping) return;
                 job = queue.front().lock();
                 queue.pop_front();
@@ -124,6 +134,10 @@ bool BackgroundJob::HasThreads() {
 
 void BackgroundJob::Start(const std::shared_ptr<BackgroundJob>& job) {
     if (HasThreads()) BackgroundPool::Get().Push(job);
+}
+
+void BackgroundJob::WaitUntilIdle() {
+    if (HasThreads()) BackgroundPool::Get().WaitUntilIdle();
 }
 
 void BackgroundJob::RunOrWait(bool run) {

@@ -35,6 +35,10 @@ public:
     static void Start(const std::shared_ptr<BackgroundJob>& job);
     // Whether the platform runs jobs on threads of their own.
     static bool HasThreads();
+    // Returns once no job is queued or under way and every pool thread waits for work,
+    // holding no lock: a process about to fork calls it, as the child would otherwise
+    // inherit, held for good, a lock (the heap's, a job's) that another thread had.
+    static void WaitUntilIdle();
 
     // Returns once the work has run: runs it on this thread unless a pool thread has
     // begun it already, in which case it waits for that one.

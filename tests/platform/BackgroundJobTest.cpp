@@ -8,6 +8,7 @@
 #include <memory>
 #include <stdexcept>
 #include <thread>
+#include <vector>
 
 #include "platform/core/BackgroundJob.h"
 
@@ -74,4 +75,28 @@ TEST(BackgroundJobTest, WhatTheWorkThrowsComesBackFromFinish) {
     EXPECT_THROW(job->Finish(), std::runtime_error);
     EXPECT_TRUE(job->Done());
     EXPECT_THROW(job->TryFinish(), std::runtime_error);
+}
+
+// A process about to fork waits for the pool to hold nothing: the job under way ends and
+// the jobs queued behind it run before the wait returns.
+TEST(BackgroundJobTest, WaitUntilIdleReturnsOnceEveryJobHasRun) {
+    std::atomic<bool> begun{false}, release{false};
+    std::atomic<int> runs{0};
+    std::vector<std::shared_ptr<BackgroundJob>> jobs;
+    jobs.push_back(std::make_shared<BackgroundJob>([&] {
+        begun = true;
+        while (!release) std::this_thread::yield();
+        ++runs;
+    }));
+    for (int i = 0; i < 8; ++i) jobs.push_back(std::make_shared<BackgroundJob>([&runs] { ++runs; }));
+    for (const auto& job : jobs) BackgroundJob::Start(job);
+    while (!begun) std::this_thread::yield();
+    std::thread releaser([&] {
+        std::this_thread::sleep_for(std::chrono::milliseconds(20));
+        release = true;
+    });
+    BackgroundJob::WaitUntilIdle();
+    EXPECT_EQ(runs.load(), 9);
+    releaser.join();
+    BackgroundJob::WaitUntilIdle();  // nothing under way: at once
 }

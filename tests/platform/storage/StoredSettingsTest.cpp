@@ -39,6 +39,15 @@ namespace {
 
 namespace fs = std::filesystem;
 
+// A fork for a child that goes on with the store: it waits until no background job
+// (the font atlas the fixture's engine bakes) holds a lock that the child would inherit
+// held for good, the heap's among them.
+pid_t ForkQuietly() {
+    engine::BackgroundJob::WaitUntilIdle();
+    std::fflush(nullptr);
+    return fork();
+}
+
 class StoredSettingsTest : public testing_support::HeadlessTest {
 protected:
     void SetUp() override {
@@ -358,8 +367,7 @@ TEST_F(StoredSettingsTest, AStoreCutShortIsMovedAsideAndAFreshStoreBegins) {
 // permissions do not stop), and returns its exit status.
 template <class Check>
 int InChildProcess(Check&& check, bool unprivileged) {
-    std::fflush(nullptr);
-    pid_t child = fork();
+    pid_t child = ForkQuietly();
     if (child == 0) {
         if (unprivileged && geteuid() == 0 && (setgid(65534) != 0 || setuid(65534) != 0)) _exit(90);
         _exit(check());
@@ -601,8 +609,7 @@ TEST_F(StoredSettingsTest, AStoreThatAnotherProgramHasOpenIsLeftAloneUntilItLets
     int opened[2], finish[2];
     ASSERT_EQ(pipe(opened), 0);
     ASSERT_EQ(pipe(finish), 0);
-    std::fflush(nullptr);
-    pid_t child = fork();
+    pid_t child = ForkQuietly();
     ASSERT_GE(child, 0);
     if (child == 0) {
         // Another copy of the game: it plays on while the first Open below is refused.
@@ -647,7 +654,7 @@ TEST_F(StoredSettingsTest, AStoreThatAnotherProgramHasOpenIsLeftAloneUntilItLets
 void KillRightAfter(const fs::path& folder, void (*store)()) {
     int ready[2];
     ASSERT_EQ(pipe(ready), 0);
-    pid_t child = fork();
+    pid_t child = ForkQuietly();
     ASSERT_GE(child, 0);
     if (child == 0) {
         // Never returns into the test.
