@@ -2,9 +2,10 @@
 // window.tubeRunner.game() and window.tubeRunner.inspect(name)): the page learns from them
 // when the menu is first up and whether a run is live (the screen is kept on for one), and
 // its tests find the buttons to tap and read what the game shows. They only read;
-// everything the tests do to the game goes through its input.
+// everything the tests do to the game goes through its input. The one the page tells
+// the game through is what only the page knows: the screen's unsafe edges.
 //
-// Each returns JSON text that stays valid until the next call of the same hook.
+// Each question returns JSON text that stays valid until the next call of the same hook.
 
 #include <emscripten.h>
 

@@ -9,7 +9,6 @@
 // out as a phone with a notch would.
 
 #include <optional>
-#include <string>
 #include <string_view>
 
 #include "platform/core/Math.h"
