@@ -141,9 +141,15 @@ std::optional<int> ParseCommandLine(int argc, char** argv, Options& options, std
                    "FRAME key NAME down|up, FRAME capture FILE; # starts a comment. A bad line stops the program "
                    "(exit code 2) before the first frame")
         ->type_name("FILE");
-    cli.add_flag("--autoplay", options.autoplay,
+    auto* autoplay = cli.add_flag("--autoplay", options.autoplay,
                  "The bot plays: it presses play, steers around the obstacles ahead through the coins that are safe, "
                  "continues while a rewarded video is ready and continues are left, and restarts from the game-over screen");
+    cli.add_option("--autoplay-reaction", options.autoplayReaction,
+                   "With --autoplay: the bot plays as a person would see the tube, reading it only up to where the "
+                   "fog begins, and S seconds late (the game's difficulty figures use 0.25)")
+        ->check(Seconds(0.0, 2.0))
+        ->needs(autoplay)
+        ->type_name("S");
     cli.add_option("--log-file", options.logFile,
                    "Also write the log to FILE (appended, one line an entry, each written through at once)")
         ->type_name("FILE");

@@ -25,6 +25,7 @@ struct Options {
     std::string script;              // a file of scripted input (app/InputScript.h), if given
     std::string scene;               // the scene of the build to start in, if not the first
     bool autoplay = false;           // the bot plays (bot/AutoPlayer.h)
+    std::optional<double> autoplayReaction;  // the bot plays with a person's sight and this reaction time
     std::string logFile;             // the log also goes to this file, if given
     double progress = 0.0;           // seconds of game time between progress lines; 0: none
     // Simulated unsafe edges of the screen, "T,R,B,L" in pixels (engine::SafeArea), if given.

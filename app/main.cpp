@@ -118,9 +118,11 @@ std::unique_ptr<engine::Backend> MakeBackend(const app::Options& options) {
 }
 
 // The bot, on an object kept across scenes so that it plays on after a scene reload.
-void AddAutoPlayer(engine::Backend& backend) {
+void AddAutoPlayer(engine::Backend& backend, std::optional<double> reaction) {
     engine::SceneObject& object = engine::SceneObject::Create("AutoPlayer");
-    object.AddComponent<Bot::AutoPlayer>().UseInput(&backend.Script());
+    Bot::AutoPlayer& bot = object.AddComponent<Bot::AutoPlayer>();
+    bot.UseInput(&backend.Script());
+    if (reaction) bot.PlayAsAPerson(static_cast<float>(*reaction));
     engine::Scenes::KeepAcrossScenes(object);
 }
 
@@ -200,7 +202,7 @@ int RunGame(const app::Options& options, const std::vector<app::ScriptEvent>& sc
     // The page runs the game frame by frame for as long as it is open.
     return engine::Engine::RunToEnd(std::move(running));
 #endif
-    if (options.autoplay) AddAutoPlayer(engine.GetBackend());
+    if (options.autoplay) AddAutoPlayer(engine.GetBackend(), options.autoplayReaction);
     const int frames = RunFrames(engine, options, script);
     std::printf("%s\n", app::SummaryJson(app::ReadRunSummary(frames)).c_str());
     std::fflush(stdout);

@@ -95,7 +95,11 @@ void AutoPlayer::Steer(Game::LevelManager& level) {
     if (!_creator) _creator = engine::Ref<LevelCreator>(engine::SceneObject::FindObjectOfType<LevelCreator>());
     if (!_creator) return;
     const float speed = player.ForwardSpeed();
-    _survey.Read(*_creator, player, speed * _planner.GetSettings().horizon + 10.0f);
+    float sight = speed * _planner.GetSettings().horizon + 10.0f;
+    // A person's view: what came into sight a reaction time ago is as far as the ball
+    // has closed on it since (the tiles stand still along the tube).
+    if (_reaction >= 0.0f) sight = std::min(sight, std::max(0.0f, PERSON_SIGHT - speed * _reaction));
+    _survey.Read(*_creator, player, sight);
     const float maxSweep = player.MaxSweep();
     if (maxSweep <= 0.0f) return;
     Bot::Steering steering;
@@ -206,7 +210,11 @@ void AutoPlayer::FollowRun(Game::LevelManager* level) {
         _firstGameOverScore = -1;
         engine::Log::Info("Autoplay: run {0} started", _runsEnded + 1);
     }
-    if (now == State::GameOver && _state == State::Playing && _firstGameOverScore < 0) _firstGameOverScore = level->Score();
+    if (now == State::GameOver && _state == State::Playing && _firstGameOverScore < 0) {
+        _firstGameOverScore = level->Score();
+        engine::Log::Info("Autoplay: run {0}: first game over at score {1}, {2:.1f} s", _runsEnded + 1, _firstGameOverScore,
+                          _lastAlive - _runStart);
+    }
     _state = now;
     const Game::Player* player = level->Player();
     if (player && player->Active && engine::Time::TimeScale() > 0.0f) _lastAlive = engine::Time::Now();

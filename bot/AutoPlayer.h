@@ -20,7 +20,8 @@
 // restart pressed on the game-over screen) with its
 // score, its length in seconds of game time, its continues and the score of its first
 // game over ("Autoplay: run 3 ended: score 141, 157.2 s, 4 continues, first game over at
-// 62"). Each life lost is logged with where it went ("Autoplay: life lost at
+// 62"), and the first game over of each run when it comes ("Autoplay: run 3: first game
+// over at score 62, 88.5 s"). Each life lost is logged with where it went ("Autoplay: life lost at
 // TileDoubleGate, group 2 of 2, score 41, speed factor 20"; HitReport.h).
 
 #include <string_view>
@@ -40,6 +41,13 @@ public:
     // Where the bot's input goes: the scripted input of the backend that runs the game.
     // Without one the bot does nothing.
     void UseInput(engine::ScriptedInput* input) { _input = input; }
+
+    // A weaker bot, for figures of how hard the game is for a person: it reads the tube
+    // only up to where its fog begins (PERSON_SIGHT units ahead), and what comes into
+    // sight there only `reactionSeconds` later, as a player who needs that long to see
+    // what to do and start it. Its planning is the same.
+    static constexpr float PERSON_SIGHT = 45.0f;  // the fog's start (materials/Tube.json)
+    void PlayAsAPerson(float reactionSeconds) { _reaction = reactionSeconds; }
 
     // The runs that have ended, and the frame on which the bot first pressed play (-1:
     // not yet).
@@ -68,6 +76,7 @@ private:
     void NoteLostLives(const Game::LevelManager& level);
 
     engine::ScriptedInput* _input = nullptr;
+    float _reaction = -1.0f;  // below 0: the bot sees all it can and reacts at once
     engine::Ref<LevelCreator> _creator;
     TubeSurvey _survey;
     TubePlanner _planner;

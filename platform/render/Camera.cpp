@@ -88,6 +88,12 @@ Matrix4 Camera::WorldToCameraMatrix() const {
     return glm::scale(Matrix4(1.0f), Vector3(1.0f, 1.0f, -1.0f)) * glm::inverse(cameraToWorld);
 }
 
+Matrix4 Camera::DrawnWorldToCameraMatrix() const {
+    if (_drawOffset == Vector2(0.0f)) return WorldToCameraMatrix();
+    // View space keeps the camera's right and up as +x and +y.
+    return glm::translate(Matrix4(1.0f), Vector3(-_drawOffset.x, -_drawOffset.y, 0.0f)) * WorldToCameraMatrix();
+}
+
 Matrix4 Camera::ProjectionMatrix() const {
     float aspect = Aspect();
     if (_orthographic) {

@@ -88,6 +88,15 @@ public:
     Matrix4 WorldToCameraMatrix() const;
     Matrix4 ProjectionMatrix() const;
 
+    // ---- Drawing only
+    // An offset of the drawn view in the camera's own axes (x right, y up, world units)
+    // that only drawing sees: the transform, the points above and everything the game
+    // reads stay where the game put the camera. A camera shake is one.
+    Vector2 DrawOffset() const { return _drawOffset; }
+    void SetDrawOffset(Vector2 offset) { _drawOffset = offset; }
+    // The view matrix that drawing uses: WorldToCameraMatrix seen from the offset place.
+    Matrix4 DrawnWorldToCameraMatrix() const;
+
     // Draws this camera now, into its target (or the screen), outside the frame's drawing.
     void Render();
 
@@ -107,6 +116,7 @@ private:
     float _depth = 0.0f;
     int _cullingMask = -1;
     Ref<RenderTexture> _targetTexture;
+    Vector2 _drawOffset{0.0f, 0.0f};
 };
 
 }  // namespace engine

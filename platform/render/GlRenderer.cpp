@@ -619,7 +619,7 @@ void GlRenderer::DrawCamera(const Camera& camera, const RenderBatch& batch, Rend
     }
 
     ++s.cameraStamp;
-    Matrix4 view = camera.WorldToCameraMatrix();
+    Matrix4 view = camera.DrawnWorldToCameraMatrix();
     Matrix4 projection = camera.ProjectionMatrix();
     const Program* current = nullptr;
     const Material* lastMaterial = nullptr;

@@ -16,6 +16,7 @@
 #include "platform/ui/Graphic.h"
 #include "platform/ui/PointerClickHandler.h"
 #include "platform/ui/RectTransform.h"
+#include "platform/ui/Slider.h"
 #include "platform/ui/UiTree.h"
 
 namespace engine {
@@ -128,18 +129,25 @@ FocusState& Focus() {
     return state;
 }
 
+// A live slider on the object, which the focus rests on as on a button.
+Slider* SliderOn(SceneObject& object) {
+    Slider* slider = object.GetComponent<Slider>();
+    return slider && !slider->IsBeingDestroyed() && slider->IsActiveAndEnabled() ? slider : nullptr;
+}
+
 // Whether a key's focus may rest on this object now: a navigable button that can take a
-// click and that a click at its centre reaches.
+// click, or a slider, that a click at its centre reaches.
 bool Reachable(SceneObject& object) {
     if (!object.ActiveInHierarchy()) return false;
     Button* button = object.GetComponent<Button>();
-    if (!button || !button->Navigable() || !button->IsInteractable()) return false;
+    if (button ? !button->Navigable() || !button->IsInteractable() : !SliderOn(object)) return false;
     return EventSystem::ClickTargetAt(CentreOf(object)) == &object;
 }
 
 void CollectButtons(SceneObject& object, std::vector<SceneObject*>& out) {
     if (!object.ActiveInHierarchy()) return;
-    if (Button* button = object.GetComponent<Button>(); button && !button->IsBeingDestroyed() && Reachable(object))
+    Button* button = object.GetComponent<Button>();
+    if ((button ? !button->IsBeingDestroyed() : SliderOn(object) != nullptr) && Reachable(object))
         out.push_back(&object);
     for (Transform* child : object.GetTransform().Children()) CollectButtons(child->Owner(), out);
 }
@@ -183,7 +191,7 @@ SceneObject* NearestToward(const SceneObject& from, Vector2 way, const std::vect
 // Where the focus starts on a panel: its default button, else its first.
 SceneObject* StartingButton(const std::vector<SceneObject*>& buttons) {
     for (SceneObject* object : buttons)
-        if (object->GetComponent<Button>()->IsDefault()) return object;
+        if (Button* button = object->GetComponent<Button>(); button && button->IsDefault()) return object;
     return buttons.empty() ? nullptr : buttons.front();
 }
 
@@ -248,6 +256,13 @@ void EventSystem::ProcessSubmit() {
     else if (Input::KeyDown(Key::Right)) way = {1.0f, 0.0f};
     else if (Input::KeyDown(Key::Up)) way = {0.0f, 1.0f};
     else if (Input::KeyDown(Key::Down)) way = {0.0f, -1.0f};
+    // On a slider, left and right move its value instead of the focus.
+    if (SceneObject* at = Focused(); at && way.x != 0.0f && Reachable(*at)) {
+        if (Slider* slider = SliderOn(*at)) {
+            slider->StepKey(way.x > 0.0f ? 1 : -1);
+            way = Vector2(0.0f);
+        }
+    }
     const bool move = tab || way != Vector2(0.0f);
 
     if (focus.shown || move) {
@@ -275,8 +290,11 @@ void EventSystem::ProcessSubmit() {
     }
 
     if (!Input::KeyDown(Key::Enter)) return;
-    if (SceneObject* focused = Focused(); focused && Reachable(*focused)) SendClick(*focused);
-    else Submit();
+    if (SceneObject* focused = Focused(); focused && Reachable(*focused)) {
+        if (!SliderOn(*focused)) SendClick(*focused);  // Enter leaves a slider as it is
+    } else {
+        Submit();
+    }
 }
 
 EventSystem::Pointer& EventSystem::Slot(int fingerId) {

@@ -26,7 +26,9 @@
 //
 // Focus: the keys and a controller move a focus between the buttons of the panel on top,
 // the buttons that a pointer click at their centre would reach now (so a pop-up's
-// backdrop keeps the focus on the pop-up) and that are navigable (Button.h). The arrow
+// backdrop keeps the focus on the pop-up) and that are navigable (Button.h), and the
+// sliders reached the same way: on a slider, left and right move its value a key step
+// (Slider.h) instead of the focus, and Enter does nothing. The arrow
 // keys (a controller's d-pad and left stick press them) move it to the nearest button
 // that way; Tab and Shift-Tab to the next and the one before in reading order (rows top
 // to bottom, each left to right), round the end. The first such key shows the focus on

@@ -1,6 +1,7 @@
 #include "platform/ui/Slider.h"
 
 #include <algorithm>
+#include <cmath>
 
 #include "platform/input/Input.h"
 #include "platform/scene/SceneObject.h"
@@ -24,6 +25,14 @@ void Slider::SetValue(float value) {
     _value = value;
     Place();
     ValueChanged.Raise(_value);
+}
+
+void Slider::StepKey(int direction) {
+    if (direction == 0) return;
+    const float steps = _value * static_cast<float>(KEY_STEPS);
+    // The next grid point that way; a value between points goes to the neighbouring one.
+    const float next = direction > 0 ? std::floor(steps + 1e-3f) + 1.0f : std::ceil(steps - 1e-3f) - 1.0f;
+    SetValue(next / static_cast<float>(KEY_STEPS));
 }
 
 void Slider::SetParts(RectTransform* fill, RectTransform* handle) {

@@ -4,7 +4,8 @@
 // left edge to the value and `handleRect` sits at it. A press on the track (the mouse's
 // primary button or a first finger) that a click there would reach sets the value under
 // the pointer, and dragging moves it until the press ends, wherever the pointer goes;
-// Step moves it by a share, as keys or a controller would.
+// Step moves it by a share. The keys' focus rests on a slider as on a button: there the
+// left and right arrows (a controller's d-pad) move it a key step (EventSystem.h).
 //
 //   { "type": "Slider", "value": 0.5, "fillRect": { "ref": 31 }, "handleRect": { "ref": 32 } }
 //
@@ -31,6 +32,10 @@ public:
     // Clamped to 0..1; moves the fill and the handle.
     void SetValue(float value);
     void Step(float share) { SetValue(_value + share); }
+    // One key step up (direction > 0) or down, onto the grid of KEY_STEPS steps across the
+    // track, so that keys from anywhere come to the middle exactly.
+    static constexpr int KEY_STEPS = 10;
+    void StepKey(int direction);
     bool Dragging() const { return _dragging; }
     void SetParts(RectTransform* fill, RectTransform* handle);
 

@@ -39,7 +39,7 @@ protected:
 };
 
 // The ball rolls straight into the first obstacles: each lost life flashes the screen
-// red, shakes the camera and vibrates, and the camera settles back where it follows.
+// red, shakes the drawn view and vibrates; the camera itself stays where it follows.
 TEST_F(FeedbackTest, AHitThatCostsALifeFlashesShakesAndVibrates) {
     StartGame();
     engine::Camera& camera = *engine::Camera::Main();
@@ -49,13 +49,15 @@ TEST_F(FeedbackTest, AHitThatCostsALifeFlashesShakesAndVibrates) {
     Click("PlayButton");
     ASSERT_TRUE(RunUntil([&] { return Ball().Lives < 3; }, 60.0));
     EXPECT_GT(feedback.FlashAlpha(), 0.3f);
+    EXPECT_NE(feedback.ShakeOffset(), engine::Vector2(0.0f)) << "no shake in the frame of the hit";
     Step(3);
-    EXPECT_NE(feedback.ShakeOffset(), engine::Vector2(0.0f));
+    EXPECT_NE(camera.DrawOffset(), engine::Vector2(0.0f));
     int vibrations = 0;
     for (const engine::JavaCall& call : engine::AndroidBridge::Calls()) vibrations += call.method == "vibrate";
     EXPECT_EQ(vibrations, 1);
     StepSeconds(0.5);
     EXPECT_EQ(feedback.FlashAlpha(), 0.0f);
+    EXPECT_EQ(camera.DrawOffset(), engine::Vector2(0.0f));
     EXPECT_EQ(camera.GetTransform().Position().x, rest.x);
     EXPECT_EQ(camera.GetTransform().Position().y, rest.y);
 }

@@ -1,6 +1,7 @@
 // The game played with keys alone, as with a controller (whose d-pad, stick and A press
 // the same keys): the real program, headless, driven by a script of key presses and no
-// pointer at all. It buys a skin in the shop, switches a setting off and plays a run.
+// pointer at all. It buys a skin in the shop, switches a setting off, moves the steering
+// slider and plays a run.
 
 #include <gmock/gmock.h>
 
@@ -9,6 +10,7 @@
 #include "tests/e2e/GameSession.h"
 #include "tests/e2e/Program.h"
 #include "tests/support/TempFolder.h"
+#include "values/ValueField.h"
 
 namespace e2e {
 namespace {
@@ -32,7 +34,7 @@ protected:
     testing_support::TempFolder _output;
 };
 
-TEST_F(KeyNavigationTest, KeysAloneBuyASkinSwitchTheMusicOffAndPlayARun) {
+TEST_F(KeyNavigationTest, KeysAloneBuyASkinSwitchTheMusicOffSetTheSteeringAndPlayARun) {
     // A player who has 150 coins saved, and the menu as the program shows it.
     StartGame();
     ResourceManager::CoinsValue()->Set(150);
@@ -46,8 +48,11 @@ TEST_F(KeyNavigationTest, KeysAloneBuyASkinSwitchTheMusicOffAndPlayARun) {
         Keys(240, {"Down", "Right", "Enter"}) + Keys(320, {"Up", "Enter"}) +
         // Back on the menu the focus is on SKINS again: right to SETTINGS, press it. From the
         // close button at the card's top right, down to the vibration switch, left past the
-        // sound switch to the music switch, press it, then back (Escape) to the menu.
-        Keys(400, {"Right", "Enter"}) + Keys(470, {"Down", "Left", "Left", "Enter", "Escape"}) +
+        // sound switch to the music switch, press it. Down to the steering slider: right
+        // three steps and back one (from the middle to 0.7), Enter, which leaves it as it
+        // is, then back (Escape) to the menu.
+        Keys(400, {"Right", "Enter"}) + Keys(470, {"Down", "Left", "Left", "Enter"}) +
+        Keys(500, {"Down", "Right", "Right", "Right", "Left", "Enter", "Escape"}) +
         // The focus is on SETTINGS again: up to PLAY, press it, and steer for a while.
         Keys(560, {"Up", "Enter"}) + "620 key Right down\n700 key Right up\n";
     const fs::path file = _output.Write("keys.txt", script);
@@ -68,6 +73,8 @@ TEST_F(KeyNavigationTest, KeysAloneBuyASkinSwitchTheMusicOffAndPlayARun) {
     EXPECT_EQ(ResourceManager::CoinsValue()->Get(), summary.Int("coins"));
     EXPECT_FALSE(Tavrin::Audio::AudioSettings::IsEnable(1)) << "the music is still on";
     EXPECT_TRUE(Tavrin::Audio::AudioSettings::IsEnable(0)) << "the sound effects were switched too";
+    Tavrin::ObjectEssentials::Scriptable::ValueField<float> steering{"STEERING"};
+    EXPECT_FLOAT_EQ(steering.Item()->Get(), 0.7f) << "the slider did not take three steps up and one down";
 }
 
 }  // namespace

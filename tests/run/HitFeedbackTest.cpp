@@ -5,6 +5,7 @@
 
 #include "platform/app/AndroidBridge.h"
 #include "platform/input/Haptics.h"
+#include "platform/render/Camera.h"
 #include "platform/ui/Image.h"
 #include "run/HitFeedback.h"
 #include "tests/run/RunFixture.h"
@@ -39,24 +40,56 @@ protected:
     engine::Transform* camera = nullptr;
 };
 
-// The shake moves the camera across the run axis only and puts it back exactly where the
-// follow has it when it ends; the flash rises at once and fades out.
-TEST_F(HitFeedbackTest, AHitShakesTheCameraAndFlashesAndBothSettleBack) {
+// The shake is drawn only: the camera's transform never moves, its drawn view does. It
+// jolts in the frame of the hit, dies away smoothly to nothing (no jump back at the end)
+// and the flash rises at once and fades out.
+TEST_F(HitFeedbackTest, AHitShakesTheDrawnViewAndFlashesAndBothSettleBack) {
     const Vector3 before = camera->Position();
+    const engine::Camera& view = *camera->Owner().GetComponent<engine::Camera>();
     player->DieWhenLivesRemaining();
     EXPECT_NEAR(feedback->FlashAlpha(), 0.45f, 1e-4f);
-    float largest = 0.0f;
-    for (int frame = 0; frame < 10; ++frame) {
-        Step(0.02);
-        const Vector3 now = camera->Position();
-        largest = std::max(largest, glm::length(engine::Vector2(now.x - before.x, now.y - before.y)));
+    const float amplitude = 0.3f;  // a hit that leaves lives
+    EXPECT_GT(glm::length(feedback->ShakeOffset()), 0.7f * amplitude) << "no jolt in the frame of the hit";
+
+    // Frames at 120 Hz through the shake: the size of the offset in the first, middle and
+    // last third of its time, and the offset just before it ends.
+    const double frame = 1.0 / 120.0;
+    const int frames = static_cast<int>(0.35 / frame);
+    float thirds[3] = {0.0f, 0.0f, 0.0f};
+    float last = 0.0f;
+    for (int i = 0; i < frames; ++i) {
+        Step(frame);
+        EXPECT_EQ(view.DrawOffset(), feedback->ShakeOffset());
+        ASSERT_EQ(camera->Position(), before) << "the shake moved the camera itself";
+        const float size = glm::length(feedback->ShakeOffset());
+        float& third = thirds[std::min(2, 3 * i / frames)];
+        third = std::max(third, size);
+        if (feedback->ShakeOffset() != engine::Vector2(0.0f)) last = size;
     }
-    EXPECT_GT(largest, 0.05f);
+    EXPECT_GT(thirds[0], 2.0f * thirds[1]);
+    EXPECT_GT(thirds[1], 2.0f * thirds[2]);
+    EXPECT_LT(last, 0.01f * amplitude) << "the shake jumps back at its end";
     EXPECT_GT(feedback->FlashAlpha(), 0.0f);
     StepFrames(20, 0.02);
-    EXPECT_EQ(camera->Position().x, before.x);
-    EXPECT_EQ(camera->Position().y, before.y);
+    EXPECT_EQ(feedback->ShakeOffset(), engine::Vector2(0.0f));
+    EXPECT_EQ(view.DrawOffset(), engine::Vector2(0.0f));
     EXPECT_EQ(feedback->FlashAlpha(), 0.0f);
+}
+
+// The noise stays within its bounds and has no step anywhere, at its whole points
+// included (a jump there would show as a jerk of the view); two hits shake differently.
+TEST_F(HitFeedbackTest, TheShakeNoiseIsBoundedAndSmooth) {
+    const float epsilon = 1e-3f;
+    for (unsigned seed : {1u, 2u, 77u})
+        for (float t = 0.0f; t < 12.0f; t += 0.0371f)
+            for (float at : {t, std::floor(t)}) {
+                const engine::Vector2 here = HitFeedback::ShakeNoise(at, seed);
+                const engine::Vector2 next = HitFeedback::ShakeNoise(at + epsilon, seed);
+                EXPECT_LE(std::max(std::abs(here.x), std::abs(here.y)), 1.0f);
+                // The smooth step's slope is at most 1.5 times a difference of at most 2.
+                EXPECT_LE(glm::length(next - here), 3.0f * std::sqrt(2.0f) * epsilon + 1e-5f) << at;
+            }
+    EXPECT_NE(HitFeedback::ShakeNoise(0.5f, 1), HitFeedback::ShakeNoise(0.5f, 2));
 }
 
 // The switch is read at each hit: on, a hit vibrates the phone (through the bridge) and

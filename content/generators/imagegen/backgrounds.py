@@ -314,7 +314,9 @@ def _dots(heat):
                 halo += 0.25 * glow(max(d, 0.0), 3.5)
                 if i == i0 and j == j0:
                     fill, colour, shine = coverage(d), lerp(VIOLET, CYAN, w), 0.2 * w * coverage(d + 2.0)
-        return _mix_add(heat, deep, (colour, halo + 0.75 * fill), (WHITE, shine))
+        # The dots stay well below full brightness: the hearts and obstacles over them
+        # must stand out, and big bright dots in rows shimmer in the distance.
+        return _mix_add(heat, deep, (colour, halo + 0.4 * fill), (WHITE, shine))
     return shader
 
 

@@ -6,9 +6,9 @@ from .lighting import relief, specular
 from .shapes import bevel_normal, coverage, ellipse, heart, rotate, smoothstep, soft_coverage
 
 CX, CY, SIZE = 64.0, 62.0, 100.0
-HEART_RAMP = [
-    (0.0, hex_colour("#ff7aa2")),
-    (0.45, hex_colour("#ff2d62")),
+HEART_RAMP = [  # light enough at the top to stand out from the tube's brightest walls
+    (0.0, hex_colour("#ffa3c0")),
+    (0.5, hex_colour("#ff3d6e")),
     (1.0, hex_colour("#b00a3c")),
 ]
 

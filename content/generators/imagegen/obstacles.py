@@ -124,13 +124,16 @@ def spike():
                 return None
             t = clamp((y - ay) / (SPIKE_BASE - ay))
             u = clamp((x - ax) / max(hw * t, 1.0), -1.0, 1.0)
-            # A cone lit from the left: the side facing the light, a bright streak, the
-            # far side in deep red; hot toward the tip.
-            shade = 0.55 - 0.55 * u
-            body = lerp(hex_colour("#4a0418"), hex_colour("#ff2e55"), clamp(shade))
-            streak = math.exp(-((u + 0.42) / 0.13) ** 2)
-            body = lerp(body, hex_colour("#ffc2cf"), 0.75 * streak)
-            body = lerp(body, hex_colour("#fff0f3"), 0.85 * (1.0 - smoothstep(0.0, 0.2, t)))
+            # A cone lit from the left: the side facing the light glows white-hot pink,
+            # the far side falls to deep red; hot toward the tip. The bright side and
+            # the dark one between them stand out from a red or pink wall as well as
+            # from a dark one.
+            shade = 0.75 - 0.75 * u
+            body = lerp(hex_colour("#3a0314"), hex_colour("#ff4a74"), clamp(shade))
+            body = lerp(body, hex_colour("#ffc4d2"), smoothstep(0.7, 1.1, shade))
+            streak = math.exp(-((u + 0.42) / 0.16) ** 2)
+            body = lerp(body, hex_colour("#fff0f4"), 0.85 * streak)
+            body = lerp(body, hex_colour("#fff0f3"), 0.85 * (1.0 - smoothstep(0.0, 0.25, t)))
             body = lerp(body, hex_colour("#2a0412"), 0.7 * smoothstep(-3.0, 0.0, d))
             return tone(body) + (a,)
         c.over(cone, box=(ax - hw - 4, ay - 4, ax + hw + 4, SPIKE_BASE + 4))

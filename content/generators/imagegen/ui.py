@@ -84,6 +84,14 @@ def pill():
     return c
 
 
+def hud_shade():
+    """A dark veil, 8 x 256, even over its upper 60 % and fading out below: laid behind the
+    in-run HUD, it keeps hearts and score clear of the brightest walls of the tube."""
+    c = Canvas(8, 256)
+    c.over(lambda x, y: hex_colour("#0b0620") + (1.0 - smoothstep(150.0, 256.0, y),))
+    return c
+
+
 # ---------------------------------------------------------------- panel and bar
 
 def panel():
@@ -302,7 +310,7 @@ def logo():
 
 IMAGES = (
     [(name, button, (name,)) for name in BUTTONS]
-    + [("button_round", button_round, ()), ("pill", pill, ())]
+    + [("button_round", button_round, ()), ("pill", pill, ()), ("hud_shade", hud_shade, ())]
     + [("panel", panel, ()), ("bar_back", bar_back, ()), ("bar_fill", bar_fill, ()),
        ("tile_frame", tile_frame, ()), ("tile_selected", tile_selected, ()), ("logo", logo, ()),
        ("focus_ring", focus_ring, ())]

@@ -57,6 +57,12 @@ class MainScreens:
         feedback.add("PointsFeedback", _text=ref(feedback_text), _lifeTime=0.2)
         self.game_play.set(_scorePrefix="", _pointsFeedbackTemplate=ref(feedback.find("PointsFeedback")))
 
+        # A dark veil across the top keeps the hearts and the score clear of the tube's
+        # brightest walls; it fades out well above the ball.
+        veil = card.child("HudShade")
+        ui.rect(veil, (0, 1), (0, 460), (0, 0), pivot=(0.5, 1), anchor_max=(1, 1))
+        ui.image(veil, "hud_shade", colour(WHITE, 0.6), raycast=False)
+
         score_box = ui.widget(card, "ScoreBox", (0.5, 1), (420, 230), (0, -150))
         ui.label(score_box, "ScoreCaption", "SCORE", size=(400, 60), pos=(0, 70), font=FONT_SMALL, color=MUTED)
         _, score = ui.label(score_box, "Score", "0", size=(420, 170), pos=(0, -30), font=150)

@@ -10,7 +10,6 @@
 #include <unistd.h>
 
 #include <algorithm>
-#include <chrono>
 #include <bit>
 #include <cmath>
 #include <cstdio>
@@ -19,7 +18,6 @@
 #include <fstream>
 #include <iterator>
 #include <limits>
-#include <thread>
 #include <memory>
 #include <stdexcept>
 #include <string>
@@ -468,7 +466,9 @@ TEST_F(StoredSettingsTest, TheWriteAheadLogStaysSmallThroughALongRunWithoutASwit
     std::uintmax_t largest = 0;
     for (int i = 1; i <= 600; ++i) {
         StoredSettings::SetInt("COINS", i);
-        std::this_thread::sleep_for(std::chrono::milliseconds(2));
+        // As frames give the job time between writes; waiting for it, rather than for a
+        // while, keeps a loaded machine from starving it.
+        engine::BackgroundJob::WaitUntilIdle();
         std::error_code error;
         if (auto size = fs::file_size(log, error); !error) largest = std::max(largest, size);
     }

@@ -55,6 +55,22 @@ TEST_F(SliderTest, TheValueIsClampedAndOnlyAChangeIsAnnounced) {
     EXPECT_FLOAT_EQ(slider->Value(), 0.9f);
 }
 
+// A key step lands on the grid of tenths, so that keys bring any value back to the
+// middle exactly; the ends hold.
+TEST_F(SliderTest, AKeyStepMovesToTheNextTenthThatWay) {
+    struct Case { float from; int direction; float to; };
+    for (Case c : {Case{0.25f, 1, 0.3f}, Case{0.25f, -1, 0.2f}, Case{0.3f, 1, 0.4f}, Case{0.3f, -1, 0.2f},
+                   Case{0.95f, 1, 1.0f}, Case{1.0f, 1, 1.0f}, Case{0.0f, -1, 0.0f}, Case{0.6f, -1, 0.5f}}) {
+        slider->SetValue(c.from);
+        slider->StepKey(c.direction);
+        EXPECT_FLOAT_EQ(slider->Value(), c.to) << c.from << " " << c.direction;
+    }
+    slider->SetValue(0.5f);
+    for (int i = 0; i < 3; ++i) slider->StepKey(1);
+    for (int i = 0; i < 3; ++i) slider->StepKey(-1);
+    EXPECT_EQ(slider->Value(), 0.5f) << "three steps up and back miss the middle";
+}
+
 TEST_F(SliderTest, APressOnTheTrackSetsTheValueAndADragCarriesItUntilRelease) {
     const Vector2 centre = testing_support::ScreenCentreOf(*track);
     const float width = Rect(track).WorldRect().width;
