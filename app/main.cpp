@@ -30,6 +30,7 @@
 #include "platform/loop/HeadlessBackend.h"
 #include "platform/loop/WindowBackend.h"
 #include "platform/loop/WindowPlacement.h"
+#include "platform/render/SafeArea.h"
 #include "platform/render/ScreenCapture.h"
 #include "platform/resources/Resources.h"
 #include "platform/scene/Scene.h"
@@ -210,6 +211,7 @@ int Run(int argc, char** argv) {
     app::Options options;
     if (auto exitCode = app::ParseCommandLine(argc, argv, options)) return *exitCode;
     if (options.seed) engine::Random::Seed(*options.seed);
+    if (!options.safeArea.empty()) engine::SafeArea::SetSimulated(engine::SafeArea::Parse(options.safeArea));
     std::vector<app::ScriptEvent> script;
     if (!options.script.empty()) {
         try {
