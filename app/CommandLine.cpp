@@ -16,6 +16,7 @@
 
 #include "platform/core/Log.h"
 #include "platform/core/Utf8.h"
+#include "platform/render/SafeArea.h"
 
 namespace app {
 
@@ -156,6 +157,16 @@ std::optional<int> ParseCommandLine(int argc, char** argv, Options& options, std
                    "Print a progress line (score, coins, lives, frames per second) every S seconds of game time")
         ->check(Seconds(0.001, 86400.0))
         ->type_name("S");
+    cli.add_option("--safe-area", options.safeArea,
+                   "Lay the UI out as on a screen whose edges a notch or rounded corners cover: the top, right, bottom and "
+                   "left insets in pixels, such as 132,0,63,0 (the background still fills the screen)")
+        ->check(CLI::Validator(
+            [](const std::string& text) {
+                return engine::SafeArea::Parse(text) ? std::string()
+                                                     : std::string("needs four numbers of pixels, T,R,B,L, such as 132,0,63,0");
+            },
+            ""))
+        ->type_name("T,R,B,L");
     cli.footer("At the end the program prints a one-line JSON summary of the run on standard output. Exit codes: 0 a "
                "normal end (also after SIGINT, SIGTERM or SIGHUP), 1 a content error, no window or a data folder that another copy of "
                "the game is playing on, 2 bad options or a bad script.");

@@ -28,6 +28,8 @@ struct Options {
     std::optional<double> autoplayReaction;  // the bot plays with a person's sight and this reaction time
     std::string logFile;             // the log also goes to this file, if given
     double progress = 0.0;           // seconds of game time between progress lines; 0: none
+    // Simulated unsafe edges of the screen, "T,R,B,L" in pixels (engine::SafeArea), if given.
+    std::string safeArea;
 };
 
 // Exit codes: a normal end (also after SIGINT, SIGTERM or SIGHUP); a content error, a window that

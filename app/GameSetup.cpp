@@ -10,6 +10,7 @@
 #include "platform/resources/Resources.h"
 #include "platform/scene/Scene.h"
 #include "platform/scene/SceneFile.h"
+#include "platform/storage/StorageModule.h"
 #include "ui/GameLoader.h"
 
 namespace app {
@@ -18,6 +19,7 @@ GameModules InstallGameModules(engine::Engine& engine, bool silent) {
     engine::UiModule& ui = engine::InstallUi(engine);
     engine::RenderModule& rendering = engine::InstallRendering(engine);
     engine::InstallRemoteConfig(engine);
+    engine::InstallStorage(engine);
     engine::InstallPhysics(engine);
     engine::InstallAudio(engine, silent);
     // The shipped ad SDK is the local test ad network; a mistake in ads.json stops the

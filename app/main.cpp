@@ -24,11 +24,13 @@
 #include "platform/core/Errors.h"
 #include "platform/core/Heap.h"
 #include "platform/core/Log.h"
+#include "platform/core/PlatformTraits.h"
 #include "platform/core/Random.h"
 #include "platform/loop/Engine.h"
 #include "platform/loop/HeadlessBackend.h"
 #include "platform/loop/WindowBackend.h"
 #include "platform/loop/WindowPlacement.h"
+#include "platform/render/SafeArea.h"
 #include "platform/render/ScreenCapture.h"
 #include "platform/resources/Resources.h"
 #include "platform/scene/Scene.h"
@@ -36,9 +38,6 @@
 #include "platform/storage/StoredSettings.h"
 #include "platform/time/Time.h"
 #include "platform/ui/FontAtlas.h"
-#ifdef __EMSCRIPTEN__
-#include "platform/app/WebServices.h"
-#endif
 
 namespace {
 
@@ -197,10 +196,8 @@ int RunGame(const app::Options& options, const std::vector<app::ScriptEvent>& sc
         Complain(*problem);
         return app::EXIT_BAD_USAGE;
     }
-#ifdef __EMSCRIPTEN__
-    // The page runs the game frame by frame for as long as it is open.
-    return engine::Engine::RunToEnd(std::move(running));
-#endif
+    // A page runs the game frame by frame for as long as it is open.
+    if constexpr (engine::PlatformTraits::HostRunsFrames) return engine::Engine::RunToEnd(std::move(running));
     if (options.autoplay) AddAutoPlayer(engine.GetBackend(), options.autoplayReaction);
     const int frames = RunFrames(engine, options, script);
     std::printf("%s\n", app::SummaryJson(app::ReadRunSummary(frames)).c_str());
@@ -214,6 +211,7 @@ int Run(int argc, char** argv) {
     app::Options options;
     if (auto exitCode = app::ParseCommandLine(argc, argv, options)) return *exitCode;
     if (options.seed) engine::Random::Seed(*options.seed);
+    if (!options.safeArea.empty()) engine::SafeArea::SetSimulated(engine::SafeArea::Parse(options.safeArea));
     std::vector<app::ScriptEvent> script;
     if (!options.script.empty()) {
         try {
@@ -260,10 +258,8 @@ int Run(int argc, char** argv) {
         return app::EXIT_CONTENT_ERROR;
     }
     engine::FontAtlas::Prepare();  // rasterised while the window opens
-#ifdef __EMSCRIPTEN__
-    // A page has no process to end: quitting goes back to the menu.
-    engine::WebServices::SetMenuScene("Main");
-#endif
+    // Where there is no process to end (a page), quitting goes back to the menu.
+    engine::Application::SetMenuScene("Main");
 
     // ---- Run
     std::unique_ptr<engine::Backend> backend;

@@ -2,9 +2,10 @@
 // window.tubeRunner.game() and window.tubeRunner.inspect(name)): the page learns from them
 // when the menu is first up and whether a run is live (the screen is kept on for one), and
 // its tests find the buttons to tap and read what the game shows. They only read;
-// everything the tests do to the game goes through its input.
+// everything the tests do to the game goes through its input. The one the page tells
+// the game through is what only the page knows: the screen's unsafe edges.
 //
-// Each returns JSON text that stays valid until the next call of the same hook.
+// Each question returns JSON text that stays valid until the next call of the same hook.
 
 #include <emscripten.h>
 
@@ -17,6 +18,7 @@
 #include "app/GameSetup.h"
 #include "base/LoadingPanel.h"
 #include "economy/ResourceManager.h"
+#include "platform/render/SafeArea.h"
 #include "platform/render/Screen.h"
 #include "platform/scene/Scene.h"
 #include "platform/scene/SceneObject.h"
@@ -61,7 +63,8 @@ const char* Keep(std::string& slot, const nlohmann::json& value) {
 
 extern "C" {
 
-// {"scene", "menuShown", "menuReady", "screen": [w, h], "unscaledTime" (seconds of the game's
+// {"scene", "menuShown", "menuReady", "screen": [w, h], "safeArea": {x, y, width, height} (in
+// screen pixels from the bottom-left corner: the screen less its unsafe edges), "unscaledTime" (seconds of the game's
 // clock without its time scale), "frames", "frameTime" (the last frame's, unscaled), "coins",
 // "bestScore", and while there
 // is a run controller "run": {"state", "paused", "score", "lives", "ballAngle" (degrees about
@@ -73,6 +76,8 @@ EMSCRIPTEN_KEEPALIVE const char* tube_runner_game() {
     state["menuShown"] = MenuUp(false);
     state["menuReady"] = MenuUp(true);
     state["screen"] = {engine::Screen::Width(), engine::Screen::Height()};
+    const engine::Rect safe = engine::SafeArea::Area();
+    state["safeArea"] = {{"x", safe.x}, {"y", safe.y}, {"width", safe.width}, {"height", safe.height}};
     state["unscaledTime"] = engine::Time::UnscaledNow();
     state["frames"] = engine::Time::FrameCount();
     state["frameTime"] = engine::Time::UnscaledDeltaTime();
@@ -114,6 +119,17 @@ EMSCRIPTEN_KEEPALIVE const char* tube_runner_inspect(const char* name) {
 EMSCRIPTEN_KEEPALIVE int tube_runner_run_live() {
     Game::LevelManager* level = Game::LevelManager::Instance();
     return level && level->CurrentState() == Game::LevelManager::State::Playing && engine::Time::TimeScale() > 0.0f ? 1 : 0;
+}
+
+// The unsafe edges of the screen the page reads (env(safe-area-inset-*): a notch, rounded
+// corners, a home bar) where they cover the canvas, in CSS pixels of a canvas of
+// `width` x `height` CSS pixels; the UI keeps its controls out of them. The page calls
+// it at the start and after every resize and turn of the phone.
+EMSCRIPTEN_KEEPALIVE void tube_runner_set_safe_area(double top, double right, double bottom, double left, double width,
+                                                    double height) {
+    engine::SafeArea::SetPlatformInsets(
+        {static_cast<float>(top), static_cast<float>(right), static_cast<float>(bottom), static_cast<float>(left)},
+        engine::Vector2(static_cast<float>(width), static_cast<float>(height)));
 }
 
 }  // extern "C"

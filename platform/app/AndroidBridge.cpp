@@ -1,8 +1,6 @@
 #include "platform/app/AndroidBridge.h"
 
-#ifdef __EMSCRIPTEN__
-#include "platform/app/WebServices.h"
-#endif
+#include "platform/app/AppPlatform.h"
 
 namespace engine {
 namespace {
@@ -18,16 +16,6 @@ std::string Describe(const JavaArgument& argument) {
     return "[...]";
 }
 
-#ifdef __EMSCRIPTEN__
-// In the browser the vibrator service's calls reach the browser's vibration.
-void ForwardToBrowser(const std::string& target, const std::string& method, const std::vector<JavaArgument>& arguments) {
-    if (target.find("getSystemService(vibrator)") == std::string::npos) return;
-    if (method == "cancel") return WebServices::CancelVibration();
-    if (method != "vibrate" || arguments.empty()) return;
-    if (auto* milliseconds = std::get_if<std::int64_t>(&arguments.front())) WebServices::Vibrate(*milliseconds);
-    else if (auto* pattern = std::get_if<std::vector<std::int64_t>>(&arguments.front())) WebServices::Vibrate(*pattern);
-}
-#endif
 }  // namespace
 
 JavaObject JavaClass::GetStaticObject(const std::string& field) const {
@@ -42,9 +30,7 @@ JavaObject JavaObject::CallObject(const std::string& method, std::vector<JavaArg
 }
 
 void JavaObject::Call(const std::string& method, std::vector<JavaArgument> arguments) const {
-#ifdef __EMSCRIPTEN__
-    ForwardToBrowser(_name, method, arguments);
-#endif
+    AppPlatform::Forward(_name, method, arguments);
     Journal().push_back({_name, method, std::move(arguments)});
 }
 

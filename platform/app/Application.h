@@ -15,6 +15,10 @@ public:
     // Ends the frame loop after the current frame (in the browser: returns to the menu,
     // see platform/app/WebServices.h).
     static void Quit();
+    // The scene that Quit loads where there is no process to end (the browser); empty, as
+    // at the start: the build's first scene. Elsewhere Quit ends the loop and this is kept
+    // for nothing.
+    static void SetMenuScene(std::string scene);
     // Hands `url` to the desktop's opener (no shell involved; in the browser: a new tab).
     // Only http, https and market addresses are opened, with any character but those of
     // url::Openable percent-encoded; any other address is refused with a warning. Returns

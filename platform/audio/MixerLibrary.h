@@ -33,4 +33,8 @@ struct MixerLibrary {
     static const MixerLibrary* Load(std::string& problem);
 };
 
+// Fills in `mix` with the library's functions, or sets `failure` and returns false. Each
+// platform has its own (DesktopMixerLibrary.cpp, WebMixerLibrary.cpp); Load calls it once.
+bool OpenMixerLibrary(MixerLibrary& mix, std::string& failure);
+
 }  // namespace engine

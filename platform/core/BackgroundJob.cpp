@@ -6,6 +6,8 @@
 #include <thread>
 #include <vector>
 
+#include "platform/core/PlatformTraits.h"
+
 #ifdef __GLIBC__
 #include <malloc.h>
 #endif
@@ -124,13 +126,7 @@ struct BackgroundPool {
 BackgroundJob::BackgroundJob(std::function<void()> work, Memory memory)
     : _work(std::move(work)), _leavesFreedMemory(memory == Memory::LeavesFreedMemory) {}
 
-bool BackgroundJob::HasThreads() {
-#ifdef __EMSCRIPTEN__
-    return false;
-#else
-    return true;
-#endif
-}
+bool BackgroundJob::HasThreads() { return PlatformTraits::HasThreads; }
 
 void BackgroundJob::Start(const std::shared_ptr<BackgroundJob>& job) {
     if (HasThreads()) BackgroundPool::Get().Push(job);

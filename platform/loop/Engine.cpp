@@ -10,9 +10,6 @@
 #include "platform/scene/World.h"
 #include "platform/time/Scheduler.h"
 #include "platform/time/Time.h"
-#ifdef __EMSCRIPTEN__
-#include "platform/loop/WebMainLoop.h"
-#endif
 
 namespace engine {
 namespace {
@@ -43,6 +40,8 @@ std::string_view FramePhaseName(FramePhase phase) {
         case FramePhase::EndOfFrame: return "EndOfFrame";
         case FramePhase::Destroy: return "Destroy";
         case FramePhase::SceneSwitch: return "SceneSwitch";
+        case FramePhase::ModulesEnd: return "ModulesEnd";
+        case FramePhase::Present: return "Present";
     }
     return "?";
 }
@@ -54,6 +53,9 @@ Engine::Engine(std::unique_ptr<Backend> backend) : _backend(std::move(backend)) 
     MotionHistory::Reset();
     Scheduler::Get().Reset();
     Scheduler::Get().SetErrorReporter(ReportScheduledError);
+    Scenes::SetSwitchHandler([this] {
+        for (auto& module : _modules) module->SceneSwitch();
+    });
     Resources::UnloadAll();
     detail::ResetTime();
     InputState::Current().Clear();
@@ -68,6 +70,7 @@ Engine::~Engine() {
     _modules.clear();
     InputState::Current().Clear();
     detail::ResetTime();
+    Scenes::SetSwitchHandler({});
     CurrentEngine() = nullptr;
 }
 
@@ -136,7 +139,11 @@ void Engine::RunFrame(double unscaledSeconds) {
     if (Scenes::ProcessPendingLoads()) LifecycleAccess::ProcessPendingDestroys();
 
     LifecycleAccess::ReleaseGraveyard();
+
+    _phase = FramePhase::ModulesEnd;
     for (auto& module : _modules) module->EndFrame();
+
+    _phase = FramePhase::Present;
     _backend->Present();
     _phase = FramePhase::Idle;
 }
@@ -148,15 +155,6 @@ void Engine::RunFrames(int count) {
 int Engine::Run() {
     while (!_quitRequested) RunFrame();
     return 0;
-}
-
-int Engine::RunToEnd(std::unique_ptr<Engine> engine) {
-#ifdef __EMSCRIPTEN__
-    RunInBrowser(std::move(engine));
-    return 0;  // not reached: the browser's frame loop has taken over
-#else
-    return engine->Run();
-#endif
 }
 
 void Engine::ReadInput() {

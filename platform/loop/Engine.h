@@ -18,7 +18,7 @@
 //   8. EndOfFrame     routines waiting for the end of the frame resume
 //   9. Destroy        deferred and timed destroys
 //  10. SceneSwitch    the requested scene loads; then the destroys asked for during them
-//  11. Modules' end   audio voices advance by the frame's real time
+//  11. ModulesEnd     the modules' end of the frame: audio voices advance by its real time
 //  12. Present        the backend shows the drawn frame and paces to the target frame rate
 //
 // Frame hooks reach only behaviours that have started and are active and enabled, in
@@ -66,7 +66,22 @@
 
 namespace engine {
 
-enum class FramePhase { Idle, Input, Start, Physics, Update, Routines, Animation, LateUpdate, Draw, EndOfFrame, Destroy, SceneSwitch };
+enum class FramePhase {
+    Idle,
+    Input,
+    Start,
+    Physics,
+    Update,
+    Routines,
+    Animation,
+    LateUpdate,
+    Draw,
+    EndOfFrame,
+    Destroy,
+    SceneSwitch,
+    ModulesEnd,
+    Present
+};
 
 std::string_view FramePhaseName(FramePhase phase);
 
@@ -97,9 +112,10 @@ public:
     void RunFrames(int count);
     // Runs until a quit is requested; returns the process exit code.
     int Run();
-    // Runs `engine` until a quit is requested and then ends it; returns the exit code. In
-    // the browser the page's animation frames run it instead (platform/loop/WebMainLoop.h):
-    // this hands the engine over and returns to the browser, never to the caller.
+    // Runs `engine` until a quit is requested and then ends it; returns the exit code
+    // (DesktopMainLoop.cpp). In the browser the page's animation frames run it instead
+    // (platform/loop/WebMainLoop.h): this hands the engine over and returns to the browser,
+    // never to the caller.
     static int RunToEnd(std::unique_ptr<Engine> engine);
 
     // Ends the game: the modules' shutdown, every object's OnDisable and OnDestroy, the

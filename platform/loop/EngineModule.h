@@ -15,6 +15,9 @@ public:
     virtual void Animate() {}
     // The drawing step (rendering, UI, the debug overlay).
     virtual void Draw() {}
+    // In each single scene load, once the old scenes are gone and before the new one is
+    // built: a pause that no frame waits through (the store folds its log in here).
+    virtual void SceneSwitch() {}
     // At the very end of the frame, after destroys and scene switches.
     virtual void EndFrame() {}
     // Before the engine destroys the remaining objects at shutdown.

@@ -70,6 +70,11 @@ void RunInBrowser(std::unique_ptr<Engine> engine) {
     emscripten_set_main_loop(Frame, 0, 1);
 }
 
+int Engine::RunToEnd(std::unique_ptr<Engine> engine) {
+    RunInBrowser(std::move(engine));
+    return 0;  // not reached: the browser's frame loop has taken over
+}
+
 }  // namespace engine
 
 // The page gives the game up to another tab of it (app/web/index.html): the game stops as

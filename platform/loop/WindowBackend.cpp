@@ -8,16 +8,13 @@
 #include <thread>
 #include <vector>
 
-#ifndef __EMSCRIPTEN__
-#include <stb/stb_image.h>
-#endif
-
 #include "platform/app/Application.h"
-#include "platform/core/FileBytes.h"
 #include "platform/core/Log.h"
+#include "platform/core/PlatformTraits.h"
 #include "platform/input/Haptics.h"
 #include "platform/input/Input.h"
 #include "platform/loop/WindowPlacement.h"
+#include "platform/loop/WindowPlatform.h"
 #include "platform/render/GlRenderer.h"
 
 namespace engine {
@@ -55,16 +52,6 @@ int ButtonOf(Uint8 button) {
     }
 }
 
-// The contexts we can draw with, most wanted first.
-struct ContextKind {
-    int profile, major, minor;
-};
-#ifdef __EMSCRIPTEN__
-constexpr ContextKind ContextKinds[] = {{SDL_GL_CONTEXT_PROFILE_ES, 3, 0}};  // WebGL 2
-#else
-constexpr ContextKind ContextKinds[] = {{SDL_GL_CONTEXT_PROFILE_CORE, 3, 3}, {SDL_GL_CONTEXT_PROFILE_ES, 3, 0}};
-#endif
-
 // How long a window must keep its size and place before they are stored, in milliseconds:
 // dragging an edge sends a stream of changes, of which only the last one matters.
 constexpr std::uint64_t PlacementSettleTime = 500;
@@ -84,28 +71,6 @@ SDL_Point WindowOrigin(const std::optional<Vector2Int>& asked, int width, int he
             return {asked->x, asked->y};
     }
     return centred;
-}
-
-// The window's icon from a PNG file; a file that cannot be read leaves the desktop's own.
-void SetIcon(SDL_Window* window, const std::string& file) {
-#ifdef __EMSCRIPTEN__
-    (void)window;
-    (void)file;
-#else
-    if (file.empty()) return;
-    std::optional<std::vector<std::uint8_t>> bytes = ReadFileBytes(file, MediaFileLimit);
-    int width = 0, height = 0, channels = 0;
-    unsigned char* pixels = bytes ? stbi_load_from_memory(bytes->data(), static_cast<int>(bytes->size()), &width, &height, &channels, 4) : nullptr;
-    if (!pixels) {
-        Log::Warning("The window's icon \"{0}\" cannot be read", file);
-        return;
-    }
-    if (SDL_Surface* icon = SDL_CreateRGBSurfaceWithFormatFrom(pixels, width, height, 32, width * 4, SDL_PIXELFORMAT_RGBA32)) {
-        SDL_SetWindowIcon(window, icon);
-        SDL_FreeSurface(icon);
-    }
-    stbi_image_free(pixels);
-#endif
 }
 
 }  // namespace
@@ -150,7 +115,7 @@ bool WindowBackend::Open(const Settings& settings, std::string& problem) {
         problem = std::string("no video device (") + SDL_GetError() + ")";
         return false;
     }
-    for (const ContextKind& kind : ContextKinds) {
+    for (const WindowPlatform::ContextKind& kind : WindowPlatform::ContextKinds()) {
         SDL_GL_ResetAttributes();
         SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, kind.profile);
         SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, kind.major);
@@ -172,30 +137,17 @@ bool WindowBackend::Open(const Settings& settings, std::string& problem) {
             continue;
         }
         SDL_GL_MakeCurrent(window, context);
-        SetIcon(window, settings.iconFile);
+        WindowPlatform::SetIcon(window, settings.iconFile);
         _window->window = window;
         _window->context = context;
         _driver = SDL_GetCurrentVideoDriver();
-#ifdef __EMSCRIPTEN__
-        _vsync = true;  // the browser's animation frames pace the page (platform/loop/WebMainLoop.h)
-#else
-        _vsync = settings.vsync && SDL_GL_SetSwapInterval(1) == 0;
+        // The browser's animation frames pace a page (platform/loop/WebMainLoop.h).
+        _vsync = PlatformTraits::HostRunsFrames || (settings.vsync && SDL_GL_SetSwapInterval(1) == 0);
         if (!_vsync) SDL_GL_SetSwapInterval(0);
-#endif
         return true;
     }
     SDL_QuitSubSystem(SDL_INIT_VIDEO);
     return false;
-}
-
-bool WindowBackend::ShowError(const std::string& title, const std::string& message) {
-#ifdef __EMSCRIPTEN__
-    (void)title;
-    (void)message;
-    return false;
-#else
-    return SDL_ShowSimpleMessageBox(SDL_MESSAGEBOX_ERROR, title.c_str(), message.c_str(), nullptr) == 0;
-#endif
 }
 
 WindowBackend::~WindowBackend() {
@@ -235,9 +187,7 @@ void WindowBackend::Present() {
             controllers->Rumble(strength, milliseconds);
         });
     }
-#ifdef __EMSCRIPTEN__
-    return;  // a page never waits: the browser calls the next frame when it is due
-#endif
+    if constexpr (PlatformTraits::HostRunsFrames) return;  // a page never waits: the browser calls the next frame when it is due
     // SDL's offscreen driver swaps nothing, so nothing waits for a frame to be drawn: a run
     // without pacing (a fixed frame time) would queue frames in the software driver without
     // end, a megabyte and more each. Waiting for each frame there keeps one in flight, as a

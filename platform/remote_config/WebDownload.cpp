@@ -1,4 +1,4 @@
-#include "platform/remote_config/WebDownload.h"
+#include "platform/remote_config/Download.h"
 
 #include <emscripten.h>
 #include <emscripten/fetch.h>
@@ -21,7 +21,7 @@ std::string TooLarge(std::size_t limit) { return "the configuration is larger th
 
 // One fetch in flight; it belongs to the fetch's callbacks until the last of them.
 struct Pending {
-    std::function<void(WebDownloadResult)> done;
+    std::function<void(DownloadResult)> done;
     std::size_t limit;
     long timeoutMs;
     double started;
@@ -30,7 +30,7 @@ struct Pending {
 
 // Closing a fetch that has not finished calls its error handler once more: the cleared
 // user data tells that call to do nothing.
-void Finish(emscripten_fetch_t* fetch, WebDownloadResult result) {
+void Finish(emscripten_fetch_t* fetch, DownloadResult result) {
     std::unique_ptr<Pending> pending(static_cast<Pending*>(fetch->userData));
     fetch->userData = nullptr;
     emscripten_fetch_close(fetch);
@@ -40,7 +40,7 @@ void Finish(emscripten_fetch_t* fetch, WebDownloadResult result) {
 void Succeeded(emscripten_fetch_t* fetch) {
     if (!fetch->userData) return;
     auto& pending = *static_cast<Pending*>(fetch->userData);
-    WebDownloadResult result;
+    DownloadResult result;
     if (pending.tooLarge || fetch->numBytes > pending.limit) {
         result.error = TooLarge(pending.limit);
     } else {
@@ -53,7 +53,7 @@ void Succeeded(emscripten_fetch_t* fetch) {
 void Failed(emscripten_fetch_t* fetch) {
     if (!fetch->userData) return;
     auto& pending = *static_cast<Pending*>(fetch->userData);
-    WebDownloadResult result;
+    DownloadResult result;
     if (pending.tooLarge) result.error = TooLarge(pending.limit);
     else if (fetch->status >= 400) result.error = "The requested URL returned error: " + std::to_string(fetch->status);
     else if (emscripten_get_now() - pending.started >= static_cast<double>(pending.timeoutMs))
@@ -74,8 +74,8 @@ void Progressed(emscripten_fetch_t* fetch) {
     Failed(fetch);
 }
 
-void ReadFile(const std::string& url, std::size_t limit, const std::function<void(WebDownloadResult)>& done) {
-    WebDownloadResult result;
+void ReadFile(const std::string& url, std::size_t limit, const std::function<void(DownloadResult)>& done) {
+    DownloadResult result;
     std::optional<std::filesystem::path> path = url::PathOfFileUrl(url);
     std::string failure;
     std::optional<std::vector<std::uint8_t>> bytes;
@@ -94,7 +94,7 @@ std::string PageAddressOf(const std::string& url) {
 
 }  // namespace
 
-void StartWebDownload(const std::string& url, long timeoutMs, std::size_t limit, std::function<void(WebDownloadResult)> done) {
+void StartDownload(const std::string& url, long timeoutMs, std::size_t limit, std::function<void(DownloadResult)> done) {
     std::string address = PageAddressOf(url);
     if (address.empty()) {
         if (url.rfind("file://", 0) == 0) return ReadFile(url, limit, done);
@@ -113,5 +113,9 @@ void StartWebDownload(const std::string& url, long timeoutMs, std::size_t limit,
     attributes.userData = new Pending{std::move(done), limit, timeoutMs, emscripten_get_now()};
     emscripten_fetch(&attributes, address.c_str());
 }
+
+// The browser's fetches need no waiting for: one that ends after its engine changes
+// nothing (RemoteConfig drops what it brings).
+void StopDownloads() {}
 
 }  // namespace engine

@@ -1,10 +1,5 @@
 #include "platform/render/GlRenderer.h"
 
-#ifdef __EMSCRIPTEN__
-#include <GLES3/gl3.h>  // WebGL 2
-#else
-#include <GL/glcorearb.h>
-#endif
 #include <imgui.h>
 
 #include <glm/gtc/matrix_transform.hpp>
@@ -19,6 +14,7 @@
 #include "platform/core/Errors.h"
 #include "platform/core/Log.h"
 #include "platform/render/Camera.h"
+#include "platform/render/GlApi.h"
 #include "platform/render/GpuContext.h"
 #include "platform/render/Material.h"
 #include "platform/render/Mesh.h"
@@ -116,21 +112,35 @@ void main() {
 }
 )";
 
+// How the driver tells of a shader stage or a program: whether it was built, and its log.
+struct BuildReport {
+    void (*status)(GLuint, GLenum, GLint*);
+    void (*log)(GLuint, GLsizei, GLsizei*, GLchar*);
+    void (*remove)(GLuint);
+    GLenum built;      // the status that says whether it was built
+    const char* verb;  // for the message: what it does not do
+};
+const BuildReport StageReport{glGetShaderiv, glGetShaderInfoLog, glDeleteShader, GL_COMPILE_STATUS, "compile"};
+const BuildReport ProgramReport{glGetProgramiv, glGetProgramInfoLog, glDeleteProgram, GL_LINK_STATUS, "link"};
+
+// Returns `object` once it was built; otherwise deletes it and throws with the driver's log.
+GLuint Built(GLuint object, const BuildReport& report, const std::string& name) {
+    GLint built = 0;
+    report.status(object, report.built, &built);
+    if (built) return object;
+    char log[2048] = {};
+    GLsizei length = 0;
+    report.log(object, sizeof log, &length, log);
+    report.remove(object);
+    throw EngineError("The shader '" + name + "' does not " + report.verb + ": " + std::string(log, static_cast<std::size_t>(length)));
+}
+
 GLuint CompileStage(GLenum stage, const std::string& source, const std::string& name) {
     GLuint shader = glCreateShader(stage);
     const char* text = source.c_str();
     glShaderSource(shader, 1, &text, nullptr);
     glCompileShader(shader);
-    GLint compiled = 0;
-    glGetShaderiv(shader, GL_COMPILE_STATUS, &compiled);
-    if (!compiled) {
-        char log[2048] = {};
-        GLsizei length = 0;
-        glGetShaderInfoLog(shader, sizeof log, &length, log);
-        glDeleteShader(shader);
-        throw EngineError("The shader '" + name + "' does not compile: " + std::string(log, static_cast<std::size_t>(length)));
-    }
-    return shader;
+    return Built(shader, StageReport, name);
 }
 
 GLuint LinkProgram(const std::string& header, std::string_view vertex, std::string_view fragment, const std::string& name) {
@@ -142,16 +152,7 @@ GLuint LinkProgram(const std::string& header, std::string_view vertex, std::stri
     glLinkProgram(program);
     glDeleteShader(vs);
     glDeleteShader(fs);
-    GLint linked = 0;
-    glGetProgramiv(program, GL_LINK_STATUS, &linked);
-    if (!linked) {
-        char log[2048] = {};
-        GLsizei length = 0;
-        glGetProgramInfoLog(program, sizeof log, &length, log);
-        glDeleteProgram(program);
-        throw EngineError("The shader '" + name + "' does not link: " + std::string(log, static_cast<std::size_t>(length)));
-    }
-    return program;
+    return Built(program, ProgramReport, name);
 }
 
 // Our vertex layout: position, uv, colour (RenderVertex).

@@ -3,6 +3,8 @@
 #include <algorithm>
 
 #include "platform/core/Log.h"
+#include "platform/scene/Fields.h"
+#include "platform/scene/SceneFile.h"
 
 namespace engine {
 namespace {
@@ -49,5 +51,14 @@ int SortingLayers::ValueOf(std::string_view name) {
 }
 
 void SortingLayers::Reset() { SetLayers({"Default"}); }
+
+// build.json's "sortingLayers": the names, back to front; without it only "Default".
+ENGINE_REGISTER_BUILD_SECTION("sortingLayers", [](const JsonValue* section, FieldReader& reader) {
+    SortingLayers::Reset();
+    if (!section) return;
+    std::vector<std::string> names;
+    FieldCodec<std::vector<std::string>>::Read(*section, names, reader);
+    SortingLayers::SetLayers(std::move(names));
+});
 
 }  // namespace engine

@@ -7,7 +7,6 @@
 #include "platform/scene/ConstructionScope.h"
 #include "platform/scene/SceneObject.h"
 #include "platform/scene/World.h"
-#include "platform/storage/StoredSettings.h"
 
 namespace engine {
 
@@ -64,6 +63,7 @@ struct ScenesState {
     std::shared_ptr<SceneSource> source;
     std::vector<LoadRequest> requests;
     Event<Scene&, LoadMode> sceneLoaded;
+    std::function<void()> switchHandler;
 
     ScenesState() { Clear(); }
     void Clear() {
@@ -148,6 +148,8 @@ Event<Scene&, LoadMode>& Scenes::SceneLoaded() { return State().sceneLoaded; }
 void Scenes::SetSource(std::shared_ptr<SceneSource> source) { State().source = std::move(source); }
 SceneSource* Scenes::Source() { return State().source.get(); }
 
+void Scenes::SetSwitchHandler(std::function<void()> handler) { State().switchHandler = std::move(handler); }
+
 bool Scenes::ProcessPendingLoads() {
     // A load requested while loading (from a hook of the new scene) waits for the next frame.
     std::vector<LoadRequest> requests = std::move(State().requests);
@@ -175,8 +177,7 @@ Scene& Scenes::LoadNow(const std::string& name, LoadMode mode) {
         LifecycleAccess::DestroyAllIn(old);
         state.loaded.clear();
         state.active = nullptr;
-        // A switch is a pause no frame waits through: the store's log is folded in here.
-        StoredSettings::Checkpoint();
+        if (state.switchHandler) state.switchHandler();
     }
     state.loaded.push_back(std::make_unique<Scene>(name, buildIndex));
     Scene& scene = *state.loaded.back();

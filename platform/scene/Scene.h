@@ -99,6 +99,11 @@ public:
     static void SetSource(std::shared_ptr<SceneSource> source);
     static SceneSource* Source();
 
+    // For the engine: called in each single load, once the old scenes are gone and before
+    // the new one is built (the engine hands it to its modules: EngineModule::SceneSwitch).
+    // Empty: nothing is called. Reset leaves it.
+    static void SetSwitchHandler(std::function<void()> handler);
+
     // For the engine: carries out pending loads (end of frame); true when it loaded.
     static bool ProcessPendingLoads();
     // Builds a scene right now (used at start-up and by tests).

@@ -5,7 +5,6 @@
 
 #include "platform/core/ConfinedPath.h"
 #include "platform/core/Errors.h"
-#include "platform/render/SortingLayers.h"
 #include "platform/scene/Behaviour.h"
 #include "platform/scene/ConstructionScope.h"
 #include "platform/scene/Layers.h"
@@ -296,13 +295,25 @@ std::vector<SceneObject*> BuildSceneFile(const std::filesystem::path& file, Scen
 
 // ---- The build list
 
+namespace {
+std::map<std::string, BuildSectionReader, std::less<>>& BuildSections() {
+    static std::map<std::string, BuildSectionReader, std::less<>> sections;
+    return sections;
+}
+}  // namespace
+
+bool RegisterBuildSection(std::string name, BuildSectionReader read) {
+    BuildSections()[std::move(name)] = read;
+    return true;
+}
+
 FileSceneSource::FileSceneSource(std::filesystem::path contentFolder) : _contentFolder(std::move(contentFolder)) {
     std::filesystem::path file = _contentFolder / "build.json";
     JsonValue json = ReadJsonFile(file.string());
     FieldReader reader(file.string());
     if (!json.IsObject()) reader.Fail("build.json is a JSON object");
     for (const auto& [key, value] : json.AsObject())
-        if (key != "scenes" && key != "layers" && key != "sortingLayers") reader.Fail("unknown key '" + key + "'");
+        if (key != "scenes" && key != "layers" && !BuildSections().contains(key)) reader.Fail("unknown key '" + key + "'");
     const JsonValue* scenes = json.Find("scenes");
     if (!scenes) reader.Fail("build.json needs \"scenes\", the scene names in build order");
     {
@@ -331,12 +342,10 @@ FileSceneSource::FileSceneSource(std::filesystem::path contentFolder) : _content
             Layers::SetName(layer, name);
         }
     }
-    SortingLayers::Reset();
-    if (const JsonValue* sortingLayers = json.Find("sortingLayers")) {
-        FieldReader::Scope scope(reader, "sortingLayers");
-        std::vector<std::string> names;
-        FieldCodec<std::vector<std::string>>::Read(*sortingLayers, names, reader);
-        SortingLayers::SetLayers(std::move(names));
+    for (const auto& [name, read] : BuildSections()) {
+        const JsonValue* section = json.Find(name);
+        FieldReader::Scope scope(reader, name);
+        read(section, reader);
     }
 }
 

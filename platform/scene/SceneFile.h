@@ -6,6 +6,8 @@
 //   { "scenes": ["Loader", "Main", "Tutorial"],      // build order = build indices
 //     "layers": { "Coin": 10, "Obstacles": 12 },     // names of object layers
 //     "sortingLayers": ["Background", "Default"] }   // optional: sorting layers, back to front
+// "scenes" and "layers" are the scenes' own; any other section belongs to the engine area
+// that registered it (ENGINE_REGISTER_BUILD_SECTION: the renderer reads "sortingLayers").
 //
 // A scene file:
 //   { "objects": [ <object>, ... ] }
@@ -31,8 +33,24 @@
 #include <vector>
 
 #include "platform/scene/Scene.h"
+#include "platform/scene/TypeRegistry.h"
 
 namespace engine {
+
+class FieldReader;
+class JsonValue;
+
+// Reads a section of build.json that an engine area owns, each time a build list is read:
+// `section` is the section's value, or null when build.json has none (back to the area's
+// defaults). Its errors go through `reader`, which names the file and the section.
+using BuildSectionReader = void (*)(const JsonValue* section, FieldReader& reader);
+// Registers the reader of the section `name`, before any build list is read (at static
+// initialisation: ENGINE_REGISTER_BUILD_SECTION). Returns true, for the macro.
+bool RegisterBuildSection(std::string name, BuildSectionReader read);
+
+#define ENGINE_REGISTER_BUILD_SECTION(Name, Read)                                                       \
+    [[maybe_unused]] static const bool ENGINE_REGISTRATION_CONCAT(registered_build_section_, __LINE__) = \
+        ::engine::RegisterBuildSection(Name, Read)
 
 class SceneObject;
 

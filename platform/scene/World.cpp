@@ -113,22 +113,24 @@ void StopRoutinesOf(const SceneObject& object) {
 }
 }  // namespace
 
-void LifecycleAccess::Propagate(SceneObject& object) {
-    bool active = object._activeSelf && !object._destroying && ParentActive(object);
-    if (active == object._activeInHierarchy) return;
+void LifecycleAccess::Propagate(SceneObject& object, bool wholeTree) {
+    const bool active = object._activeSelf && !object._destroying && ParentActive(object);
+    if (active == object._activeInHierarchy && !wholeTree) return;
+    if (!active && object._activeInHierarchy) StopRoutinesOf(object);
     object._activeInHierarchy = active;
-    if (!active) StopRoutinesOf(object);
     if (!object._hooksDeferred) {
+        // Awaken and Sync act only on a change (Awaken only on an active object), so a hook
+        // that activates or deactivates part of the tree meanwhile causes no double calls.
         for (const auto& ref : SnapshotComponents(object)) {
             Component* component = ref.Get();
             if (!component || &component->Owner() != &object) continue;
-            if (active) Awaken(*component);
+            Awaken(*component);
             if (auto* behaviour = dynamic_cast<Behaviour*>(component)) Sync(*behaviour);
         }
     }
     for (const auto& ref : SnapshotChildren(object)) {
         SceneObject* child = ref.Get();
-        if (child && child->GetTransform().Parent() == &object.GetTransform()) Propagate(*child);
+        if (child && child->GetTransform().Parent() == &object.GetTransform()) Propagate(*child, wholeTree);
     }
 }
 
@@ -143,27 +145,8 @@ void LifecycleAccess::DispatchConstructed(SceneObject& root) {
         object->_hooksDeferred = false;
         for (Transform* child : object->GetTransform().Children()) stack.push_back(&child->Owner());
     }
-    // Then walk it parents first. Awaken and Sync only act on a change, so a hook that
-    // activates or deactivates part of the tree meanwhile does not cause double calls.
-    struct Walker {
-        static void Visit(SceneObject& object) {
-            // Inactive parts are walked too: their flags must be right for a later activation.
-            object._activeInHierarchy = object._activeSelf && !object._destroying && ParentActive(object);
-            if (object._activeInHierarchy) {
-                for (const auto& ref : SnapshotComponents(object)) {
-                    Component* component = ref.Get();
-                    if (!component || &component->Owner() != &object) continue;
-                    Awaken(*component);
-                    if (auto* behaviour = dynamic_cast<Behaviour*>(component)) Sync(*behaviour);
-                }
-            }
-            for (const auto& ref : SnapshotChildren(object)) {
-                SceneObject* child = ref.Get();
-                if (child && child->GetTransform().Parent() == &object.GetTransform()) Visit(*child);
-            }
-        }
-    };
-    Walker::Visit(root);
+    // Then walk it parents first, all of it.
+    Propagate(root, true);
 }
 
 // ---- Frame passes

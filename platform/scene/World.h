@@ -65,7 +65,10 @@ struct LifecycleAccess {
     // Runs OnEnable or OnDisable when the behaviour's effective state differs from its last one.
     static void Sync(Behaviour& behaviour);
     // Recomputes ActiveInHierarchy of `object` and its descendants, dispatching hooks.
-    static void Propagate(SceneObject& object);
+    // The walk stops below an object whose state has not changed, unless `wholeTree` (a
+    // freshly built tree, whose inactive parts too must have their flags right for a later
+    // activation).
+    static void Propagate(SceneObject& object, bool wholeTree = false);
     // Hooks for a freshly built hierarchy (scene load, clone).
     static void DispatchConstructed(SceneObject& root);
 

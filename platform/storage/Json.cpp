@@ -10,6 +10,7 @@
 
 #include "platform/core/Errors.h"
 #include "platform/core/FileBytes.h"
+#include "platform/core/PlatformTraits.h"
 #include "platform/core/Utf8.h"
 #include "platform/storage/JsonValue.h"
 
@@ -334,6 +335,12 @@ void AppendString(std::string& out, std::string_view text, Strictness strictness
     out += '"';
 }
 
+// A floating-point number's digits, with ".0" after those of a whole one.
+void AppendDigits(std::string& out, std::string_view digits) {
+    out += digits;
+    if (digits.find_first_of(".eE") == std::string_view::npos) out += ".0";
+}
+
 // The shortest text that reads back as the same number of that precision. JSON has no
 // infinity or NaN: such a number is refused when it must read back, and named in messages.
 template <class Number>
@@ -345,18 +352,16 @@ void AppendShortest(std::string& out, Number value, Strictness strictness) {
         out += name;
         return;
     }
-#ifdef __EMSCRIPTEN__
-    // The browser build's standard library has no to_chars for floating point; fmt's
-    // default form is the shortest round trip as well (fixed and exponent forms switch at
-    // other lengths, which reads back the same).
-    std::string digits = fmt::format("{}", value);
-#else
-    char buffer[64];
-    auto result = std::to_chars(buffer, buffer + sizeof buffer, value);
-    std::string_view digits(buffer, static_cast<std::size_t>(result.ptr - buffer));
-#endif
-    out += digits;
-    if (digits.find_first_of(".eE") == std::string_view::npos) out += ".0";
+    if constexpr (PlatformTraits::FloatingToChars) {
+        char buffer[64];
+        auto result = std::to_chars(buffer, buffer + sizeof buffer, value);
+        AppendDigits(out, std::string_view(buffer, static_cast<std::size_t>(result.ptr - buffer)));
+    } else {
+        // Without to_chars for floating point, fmt's default form is the shortest round
+        // trip as well (fixed and exponent forms switch at other lengths, which reads back
+        // the same).
+        AppendDigits(out, fmt::format("{}", value));
+    }
 }
 
 void Print(const JsonValue& value, std::string& out, int indent, int depth, Strictness strictness) {

@@ -26,9 +26,7 @@
 #include "platform/core/BackgroundJob.h"
 #include "platform/core/Errors.h"
 #include "platform/core/Log.h"
-#ifdef __EMSCRIPTEN__
-#include "platform/storage/WebStorage.h"
-#endif
+#include "platform/storage/StorePlatform.h"
 
 namespace engine {
 namespace {
@@ -52,17 +50,8 @@ constexpr int AutoCheckpointPages = 2048;       // 8 MiB of 4 KiB pages
 constexpr int BackgroundCheckpointPages = 64;   // 256 KiB
 constexpr int JournalSizeLimit = 256 * 1024;
 
-// One program at a time uses a store: SQLite's "unix-excl" file layer takes the file's
-// lock at the first read and keeps it until the file is closed. Two copies of the game
-// would each keep the values in memory and write them through, the last writer
-// overwriting what the other stored; and with the lock held, a set takes no file locks
-// of its own (a third of its cost). The connections of this program share the lock.
-// The browser's files have no locks; there SQLite keeps its default layer.
-#ifdef __EMSCRIPTEN__
-constexpr const char* ExclusiveFileLayer = nullptr;
-#else
-constexpr const char* ExclusiveFileLayer = "unix-excl";
-#endif
+// One program at a time uses a store: on the desktop its file layer keeps the file locked
+// from the first read until the file is closed (StorePlatform::FileLayer).
 // How long an Open waits for a program that has the store to let go of it: a copy of the
 // game that was just quit may still be ending.
 constexpr int InUseWaitMilliseconds = 500;
@@ -202,7 +191,7 @@ private:
     void Run() {
         if (!_db) {
             // A read opens the write-ahead log, which a checkpoint needs.
-            if (sqlite3_open_v2(_file.c_str(), &_db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_NOFOLLOW, ExclusiveFileLayer) != SQLITE_OK ||
+            if (sqlite3_open_v2(_file.c_str(), &_db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_NOFOLLOW, StorePlatform::FileLayer()) != SQLITE_OK ||
                 sqlite3_exec(_db, "SELECT count(*) FROM sqlite_master", nullptr, nullptr, nullptr) != SQLITE_OK) {
                 sqlite3_close_v2(_db);
                 _db = nullptr;
@@ -243,7 +232,7 @@ public:
         // SQLite gives its journal files the permissions of the database file.
         if (int descriptor = ::open(path.c_str(), O_RDWR | O_CREAT | O_CLOEXEC | O_NOFOLLOW, 0600); descriptor >= 0) ::close(descriptor);
         TakeBackJournals(path);
-        Connect(path.string(), SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, ExclusiveFileLayer);
+        Connect(path.string(), SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, StorePlatform::FileLayer());
         try {
             sqlite3_busy_timeout(_db, InUseWaitMilliseconds);
             bool fresh = false;
@@ -677,13 +666,8 @@ std::unique_ptr<SettingsFile> OpenFile(const std::filesystem::path& path) {
     return nullptr;
 }
 
-// A change is committed to the file. In the browser the file is in memory until the page
-// copies it to the browser's storage.
-void Committed() {
-#ifdef __EMSCRIPTEN__
-    WebStorage::Save();
-#endif
-}
+// A change is committed to the file: the platform keeps it (StorePlatform.h).
+void Committed() { StorePlatform::Committed(); }
 
 // A store the game may read but not change (a read-only file or data folder, a read-only
 // disk): the player's progress is shown, and what changes is kept in memory.

@@ -9,7 +9,7 @@
 // values live in memory only.
 //
 // A set costs the frame thread one small transaction and nothing more: the log is folded
-// into the file at scene switches, on Close, and, through a long run, by a background job
+// into the file at scene switches (platform/storage/StorageModule.h), on Close, and, through a long run, by a background job
 // once it has grown to 256 KiB (see Checkpoint). Its cost stays steady where the program
 // has set the heap at its start (engine::Heap::KeepSteady), so that the transaction's
 // buffers are not handed back to the system and faulted in again at every set.

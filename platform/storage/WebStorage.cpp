@@ -2,12 +2,20 @@
 
 #include <emscripten.h>
 
-namespace engine::WebStorage {
+#include "platform/storage/StorePlatform.h"
 
-void Save() {
+namespace engine {
+
+void WebStorage::Save() {
     EM_ASM({
         if (Module.webStorage) Module.webStorage.save();
     });
 }
 
-}  // namespace engine::WebStorage
+// The browser's files have no locks; SQLite keeps its default layer.
+const char* StorePlatform::FileLayer() { return nullptr; }
+
+// The file is in memory until the page copies it to the browser's storage.
+void StorePlatform::Committed() { WebStorage::Save(); }
+
+}  // namespace engine

@@ -1,7 +1,7 @@
 #include "platform/ui/Canvas.h"
 
 #include "platform/core/Log.h"
-#include "platform/render/Screen.h"
+#include "platform/render/SafeArea.h"
 #include "platform/scene/SceneObject.h"
 #include "platform/scene/TypeRegistry.h"
 #include "platform/ui/CanvasScaler.h"
@@ -19,7 +19,7 @@ float Canvas::ScaleFactor() const {
     // The scaler's own flag, not whether it is live yet: while a scene wakes up, the canvas
     // may be enabled before the scaler that sits after it on the same object.
     if (!scaler || !scaler->Enabled() || !Owner().ActiveInHierarchy()) return 1.0f;
-    return scaler->ScaleFactorFor(Vector2(static_cast<float>(Screen::Width()), static_cast<float>(Screen::Height())));
+    return scaler->ScaleFactorFor(SafeArea::Area().Size());
 }
 
 RectTransform* Canvas::GetRectTransform() const { return RectTransform::Of(GetTransform()); }
@@ -37,15 +37,17 @@ void Canvas::FitToScreen() {
     if (!rect) return;
     float scale = ScaleFactor();
     if (scale <= 0.0f) scale = 1.0f;
-    Vector2 size = Vector2(static_cast<float>(Screen::Width()), static_cast<float>(Screen::Height())) / scale;
-    // The pivot sits at the screen's bottom-left corner, so canvas units times the scale
-    // factor are screen pixels.
+    // The screen less its unsafe edges (a notch, rounded corners): no control goes there.
+    const Rect area = SafeArea::Area();
+    Vector2 size = area.Size() / scale;
+    // The pivot sits at the safe area's bottom-left corner, so canvas units times the scale
+    // factor plus that corner are screen pixels.
     if (rect->AnchorMin() != Vector2(0.0f) || rect->AnchorMax() != Vector2(0.0f)) rect->SetAnchors(Vector2(0.0f), Vector2(0.0f));
     if (rect->Pivot() != Vector2(0.0f)) rect->SetPivot(Vector2(0.0f));
     if (rect->SizeDelta() != size) rect->SetSizeDelta(size);
-    if (rect->AnchoredPosition() != Vector2(0.0f)) rect->SetAnchoredPosition(Vector2(0.0f));
+    if (rect->AnchoredPosition() != area.Min()) rect->SetAnchoredPosition(area.Min());
     Vector3 local = rect->LocalPosition();
-    if (local.x != 0.0f || local.y != 0.0f) rect->SetLocalPosition(Vector3(0.0f, 0.0f, local.z));
+    if (local.x != area.x || local.y != area.y) rect->SetLocalPosition(Vector3(area.x, area.y, local.z));
     Vector3 wanted(scale, scale, 1.0f);
     if (rect->LocalScale() != wanted) rect->SetLocalScale(wanted);
     if (rect->LocalRotation() != math::Identity()) rect->SetLocalRotation(math::Identity());

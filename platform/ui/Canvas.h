@@ -1,9 +1,12 @@
 #pragma once
-// Canvas: the root of a screen of widgets. A screen canvas covers the whole screen: its
-// RectTransform is sized to the screen divided by the scale factor and scaled by it, so
-// that its widgets are laid out in canvas units (reference pixels, see CanvasScaler) and
-// their world positions are screen pixels, origin bottom-left, y up. A widget can
-// therefore be placed at a camera's screen projection of a world point with SetPosition.
+// Canvas: the root of a screen of widgets. A screen canvas covers the screen less its
+// unsafe edges (a notch, rounded corners: SafeArea; the whole screen where there are
+// none): its RectTransform sits at that area's corner, sized to it divided by the scale
+// factor and scaled by it, so that its widgets are laid out in canvas units (reference
+// pixels, see CanvasScaler) and their world positions are screen pixels, origin
+// bottom-left, y up. A widget can therefore be placed at a camera's screen projection of
+// a world point with SetPosition. A plain image that covers the whole canvas is drawn to
+// the screen's edges (Image).
 //
 // Canvases draw in the order of their sorting order, lower first; canvases of one
 // sorting order in the order they were enabled. Inside a canvas the hierarchy decides:

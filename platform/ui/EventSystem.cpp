@@ -89,8 +89,11 @@ struct Raycast {
     }
 };
 
+// The scratch lists below (function-local statics) are kept from call to call, so that a
+// click or a key costs no allocation. None of them is re-entrant: no user code runs while
+// one is filled and read, and a function that uses one must not be called from such code.
 Raycast Cast(Vector2 point) {
-    static std::vector<Canvas*> canvases;  // kept from call to call: no allocation per click
+    static std::vector<Canvas*> canvases;  // scratch, not re-entrant (above)
     detail::CollectRootCanvases(canvases);
     Raycast raycast{point};
     for (auto canvas = canvases.rbegin(); canvas != canvases.rend() && !raycast.decided; ++canvas)
@@ -154,6 +157,7 @@ void CollectButtons(SceneObject& object, std::vector<SceneObject*>& out) {
 
 // The buttons of the panel on top, in reading order: rows from the top of the screen
 // down (centres less than half the smaller height apart share a row), each left to right.
+// The list is a scratch list (not re-entrant, see Cast): valid until the next call.
 const std::vector<SceneObject*>& ReachableButtons() {
     static std::vector<Canvas*> canvases;
     static std::vector<SceneObject*> buttons;
@@ -232,7 +236,8 @@ void EventSystem::SendClick(SceneObject& target) {
 }
 
 bool EventSystem::Submit() {
-    static std::vector<Canvas*> canvases;  // kept from call to call
+    // Scratch, not re-entrant (see Cast): the click is sent last, once they are read.
+    static std::vector<Canvas*> canvases;
     static std::vector<Button*> buttons;
     detail::CollectRootCanvases(canvases);
     buttons.clear();

@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <cmath>
 
+#include "platform/render/SafeArea.h"
+#include "platform/render/Screen.h"
 #include "platform/scene/SceneObject.h"
 #include "platform/scene/TypeRegistry.h"
 #include "platform/ui/FontAtlas.h"
@@ -150,6 +152,28 @@ void Image::Emit(UiDrawList& list, const Matrix4& toScreen, float groupAlpha) {
     for (Vector2 corner : {Vector2(rect.x, rect.y + rect.height), rect.Max(), Vector2(rect.x + rect.width, rect.y)}) {
         screenMin = glm::min(screenMin, toScreenPoint(corner));
         screenMax = glm::max(screenMax, toScreenPoint(corner));
+    }
+
+    // A plain image that covers the whole safe area is a background (a screen's dimming, the
+    // loading screen): it goes on to the screen's edges, under the notch and the corners.
+    if (_type == ImageType::Simple && count == 4) {
+        const Rect area = SafeArea::Area();
+        const Vector2 screen(static_cast<float>(Screen::Width()), static_cast<float>(Screen::Height()));
+        const float slack = 0.5f;
+        const bool inset = area.x > 0.0f || area.y > 0.0f || area.width < screen.x || area.height < screen.y;
+        if (inset && std::abs(screenMin.x - area.x) < slack && std::abs(screenMin.y - area.y) < slack &&
+            std::abs(screenMax.x - area.Max().x) < slack && std::abs(screenMax.y - area.Max().y) < slack) {
+            list.BeginItem(UiDrawKind::Image, Owner(), texture, Rect{0.0f, 0.0f, screen.x, screen.y}, color);
+            list.Reserve(2, 4);
+            list.AddVertex(Vector2(0.0f, 0.0f), uvMin, color);
+            list.AddVertex(Vector2(0.0f, screen.y), Vector2(uvMin.x, uvMax.y), color);
+            list.AddVertex(screen, uvMax, color);
+            list.AddVertex(Vector2(screen.x, 0.0f), Vector2(uvMax.x, uvMin.y), color);
+            list.AddTriangle(0, 1, 2);
+            list.AddTriangle(0, 2, 3);
+            list.EndItem();
+            return;
+        }
     }
 
     list.BeginItem(UiDrawKind::Image, Owner(), texture, Rect::MinMax(screenMin, screenMax), color);

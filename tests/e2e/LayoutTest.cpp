@@ -1,8 +1,10 @@
 // Every screen at the five shapes the game is played at (small and large phones held
 // upright, a tall phone, and two landscape windows): its controls lie apart and on
 // screen, none behind another, the menu's ball in the tube is not behind a control, and
-// no text is smaller than 14 pixels high. The layout is the UI's own, worked out
-// headless, so the test reads the rectangles the clicks and the drawing use.
+// no text is smaller than 14 pixels high. The same again on phones with a notch, rounded
+// corners and a home bar: no control lies in those unsafe edges. The layout is the UI's
+// own, worked out headless, so the test reads the rectangles the clicks and the drawing
+// use.
 
 #include <gmock/gmock.h>
 
@@ -12,6 +14,7 @@
 
 #include "platform/physics/SphereCollider.h"
 #include "platform/render/Camera.h"
+#include "platform/render/SafeArea.h"
 #include "platform/render/Screen.h"
 #include "platform/scene/Scene.h"
 #include "platform/ui/Button.h"
@@ -71,14 +74,15 @@ protected:
     // The checks of one screen as it stands.
     void ExpectALayoutThatHolds(const std::string& screen) {
         SCOPED_TRACE(screen);
-        const engine::Vector2Int size = ScreenSize();
-        const engine::Rect whole{0.0f, 0.0f, static_cast<float>(size.x), static_cast<float>(size.y)};
+        // The screen less its unsafe edges, if it has any.
+        const engine::Rect safe = engine::SafeArea::Area();
         const std::vector<Control> controls = ControlsOnTop();
         EXPECT_FALSE(controls.empty()) << "no control on screen";
         for (std::size_t i = 0; i < controls.size(); ++i) {
             const engine::Rect& r = controls[i].rect;
-            EXPECT_TRUE(r.x >= -0.5f && r.y >= -0.5f && r.x + r.width <= whole.width + 0.5f && r.y + r.height <= whole.height + 0.5f)
-                << controls[i].name << " " << Describe(r) << " leaves the screen";
+            EXPECT_TRUE(r.x >= safe.x - 0.5f && r.y >= safe.y - 0.5f && r.x + r.width <= safe.x + safe.width + 0.5f &&
+                        r.y + r.height <= safe.y + safe.height + 0.5f)
+                << controls[i].name << " " << Describe(r) << " leaves the safe area " << Describe(safe);
             for (std::size_t j = i + 1; j < controls.size(); ++j)
                 EXPECT_FALSE(Overlap(r, controls[j].rect))
                     << controls[i].name << " " << Describe(r) << " and " << controls[j].name << " " << Describe(controls[j].rect);
@@ -105,12 +109,15 @@ protected:
         for (const Control& control : ControlsOnTop())
             EXPECT_FALSE(Overlap(ball, control.rect)) << "the ball " << Describe(ball) << " is behind " << control.name;
     }
-};
 
-TEST_F(LayoutTest, EveryScreenKeepsItsControlsApartAndItsTextsReadableAtEveryShape) {
-    const engine::Vector2Int sizes[] = {{360, 640}, {540, 960}, {1080, 2340}, {1280, 720}, {1920, 1080}};
-    for (engine::Vector2Int size : sizes) {
-        SCOPED_TRACE(std::to_string(size.x) + " x " + std::to_string(size.y));
+    void TearDown() override {
+        engine::SafeArea::SetSimulated(std::nullopt);
+        GameTest::TearDown();
+    }
+
+    // Every screen from the menu through the shop, the settings, the quit pop-up, a run
+    // and its pause to the game-over screen.
+    void CheckEveryScreen(engine::Vector2Int size) {
         StartGame(false, size);
         Step(30);
         ExpectALayoutThatHolds("menu");
@@ -148,6 +155,34 @@ TEST_F(LayoutTest, EveryScreenKeepsItsControlsApartAndItsTextsReadableAtEverySha
         StepSeconds(1.2);
         ExpectALayoutThatHolds("game over");
         StopGame();
+    }
+};
+
+TEST_F(LayoutTest, EveryScreenKeepsItsControlsApartAndItsTextsReadableAtEveryShape) {
+    const engine::Vector2Int sizes[] = {{360, 640}, {540, 960}, {1080, 2340}, {1280, 720}, {1920, 1080}};
+    for (engine::Vector2Int size : sizes) {
+        SCOPED_TRACE(std::to_string(size.x) + " x " + std::to_string(size.y));
+        CheckEveryScreen(size);
+    }
+}
+
+TEST_F(LayoutTest, EveryScreenKeepsItsControlsOutOfANotchRoundedCornersAndAHomeBar) {
+    struct Phone {
+        const char* name;
+        engine::Vector2Int size;
+        engine::ScreenInsets insets;
+    };
+    // Insets as phones report them, in pixels: a notch or camera hole and the corners'
+    // round above, the home bar below; held sideways, the notch on one side.
+    const Phone phones[] = {
+        {"tall phone, notch", {1080, 2340}, {132.0f, 0.0f, 63.0f, 0.0f}},
+        {"phone with a camera hole", {720, 1600}, {80.0f, 0.0f, 48.0f, 0.0f}},
+        {"phone held sideways", {1920, 1080}, {0.0f, 132.0f, 63.0f, 132.0f}},
+    };
+    for (const Phone& phone : phones) {
+        SCOPED_TRACE(phone.name);
+        engine::SafeArea::SetSimulated(phone.insets);
+        CheckEveryScreen(phone.size);
     }
 }
 

@@ -290,6 +290,7 @@ TEST_F(ProgramTest, WhatCannotRunStopsWithExitCode2AndOneClearLine) {
         // Escape sequences in a value reach the terminal as text, not as commands.
         {{"--frames", "\x1b]0;owned\x07\x1b[2J"}, "--frames: \"\\x1b]0;owned\\x07\\x1b[2J\" is not a whole number"},
         {{"--log-file", DataFolder().string()}, "cannot write the log file"},
+        {{"--safe-area", "132,0,63"}, "--safe-area: needs four numbers of pixels, T,R,B,L"},
         {{"--autoplay-reaction", "0.25"}, "--autoplay-reaction requires --autoplay"},
         {{"--autoplay", "--autoplay-reaction", "5"}, "--autoplay-reaction: \"5\" is not a number of seconds from 0 to 2"},
     };

@@ -6,6 +6,7 @@
 #include <memory>
 
 #include "platform/core/Errors.h"
+#include "platform/loop/Engine.h"
 #include "platform/scene/Lifetime.h"
 #include "platform/scene/Scene.h"
 #include "tests/support/HeadlessFixture.h"
@@ -212,6 +213,37 @@ TEST_F(SceneSwitchTest, AnObjectMadeByAKeptObjectAtShutdownIsDestroyedToo) {
     SceneObject::Create("NextRun").AddComponent<Probe>();
     StepFrames(2);  // a fresh engine walks its own behaviours only
     EXPECT_THAT(Probe::HooksOf("NextRun"), testing::Contains("OnLateUpdate"));
+}
+
+
+// Records what had happened when the engine told its modules of a scene switch.
+class SwitchRecorder : public engine::EngineModule {
+public:
+    explicit SwitchRecorder(std::function<void()> record) : _record(std::move(record)) {}
+    void SceneSwitch() override { _record(); }
+
+private:
+    std::function<void()> _record;
+};
+
+TEST_F(SceneSwitchTest, ModulesHearOfASingleLoadBetweenTheOldScenesEndAndTheNewBuild) {
+    AddScene("Start", {"Old"});
+    AddScene("Level", {"New"});
+    AddScene("Extra", {"Added"});
+    Scenes::LoadNow("Start");
+    built.clear();
+    std::vector<std::string> seen;
+    GetEngine().AddModule(std::make_unique<SwitchRecorder>([&] {
+        seen.push_back("old " + Probe::HooksOf("Old").back() + ", built " + testing::PrintToString(built));
+    }));
+
+    Scenes::Load("Level");
+    Step();
+    EXPECT_THAT(seen, ElementsAre("old OnDestroy, built {}"));
+    Scenes::Load("Extra", LoadMode::Additive);  // an additive load switches nothing
+    Step();
+    EXPECT_EQ(seen.size(), 1u);
+    EXPECT_THAT(LoadedScenes(), ElementsAre("Level", "Extra"));
 }
 
 }  // namespace scene_switch_test

@@ -5,6 +5,7 @@
 #include "platform/core/Random.h"
 #include "platform/physics/PhysicsModule.h"
 #include "platform/render/RenderModule.h"
+#include "platform/storage/StorageModule.h"
 #include "platform/storage/StoredSettings.h"
 #include "platform/remote_config/RemoteConfig.h"
 #include "platform/ui/UiModule.h"
@@ -32,6 +33,7 @@ void HeadlessTest::RestartEngine() {
     engine::InstallUi(*_engine).SetKeepDrawing(true);
     engine::InstallRendering(*_engine);
     engine::InstallRemoteConfig(*_engine);
+    engine::InstallStorage(*_engine);
     engine::InstallPhysics(*_engine);
     engine::InstallAudio(*_engine, true);
     engine::InstallAds(*_engine);

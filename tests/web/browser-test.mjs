@@ -18,9 +18,14 @@
 //   - a lost and restored WebGL context: the menu is drawn again;
 //   - with the CPU slowed down 4x the game still takes taps and keys;
 //   - the store page opens in a new tab; the quit pop-up's QUIT brings the menu back;
+//   - a notch, rounded corners and a home bar (the browser's safe-area insets, emulated):
+//     the game is told them, keeps every control of the menu out of them, and its picture
+//     still fills the screen behind them;
 //   - the canvas and the game's layout follow a taller phone and a landscape window;
 //   - a second tab says that the game is open in another tab; its PLAY HERE stops the
-//     first tab, which gives its store up, and the second plays with the same coins.
+//     first tab, which gives its store up, and the second plays with the same coins;
+//   - a new build on the server: the open page goes on with its own build's files, the
+//     new one installs beside it, and the next start runs the new build alone.
 //
 //   node tests/web/browser-test.mjs PAGE_FOLDER NPM_FOLDER [CHROMIUM]
 //
@@ -33,9 +38,12 @@
 // let the sound start before any tap.
 
 import fs from 'node:fs';
+import os from 'node:os';
+import path from 'node:path';
 
 import { launchChromium } from './chromium.mjs';
 import { downloadSize } from './measure.mjs';
+import { pack } from '../../app/web/pack.mjs';
 import { decodePng } from '../../app/web/png.mjs';
 import { servePage } from '../../app/web/serve.mjs';
 
@@ -292,6 +300,24 @@ function compressedSize(folder) {
   return { loaded };
 }
 
+// ---- A second build
+
+// Another build of the page in a folder of its own: the same program with its script
+// changed by a comment, so that the script, the page and the offline copy get new names
+// and a new build name, packed as scripts/build-web packs it.
+function anotherBuild(folder) {
+  const work = fs.mkdtempSync(path.join(os.tmpdir(), 'tube-runner-build-b-'));
+  const program = path.join(work, 'program');
+  fs.mkdirSync(program);
+  const files = JSON.parse(fs.readFileSync(`${folder}/index.html`, 'utf8').match(/files: (\{[^}]*\})/)[1]);
+  for (const [plain, hashed] of Object.entries(files)) fs.copyFileSync(`${folder}/${hashed}`, path.join(program, plain));
+  fs.appendFileSync(path.join(program, 'tube-runner.js'), '\n// the next build\n');
+  const config = fs.existsSync(`${folder}/remote-config.json`) ? { file: `${folder}/remote-config.json`, name: 'remote-config.json' } : null;
+  const page = path.join(work, 'page');
+  const { build } = pack(program, new URL('../../packaging/linux/icons', import.meta.url).pathname, page, config);
+  return { folder: page, build, remove: () => fs.rmSync(work, { recursive: true, force: true }) };
+}
+
 // ---- The test
 
 let server = await servePage(pageFolder);
@@ -523,6 +549,39 @@ try {
   await menuReady('the menu after the slow run');
   await sleep(300);
 
+  // ---- A notch, rounded corners and a home bar (the browser's safe-area insets)
+  const notch = { top: 47, right: 0, bottom: 34, left: 0 };  // CSS pixels, as a phone with a notch reports them
+  await session.send('Emulation.setSafeAreaInsetsOverride', { insets: notch });
+  const told = await until('the game to be told the insets', () => ask(session, `tubeRunner.safeArea && tubeRunner.safeArea[0] > 0 &&
+    tubeRunner.game().safeArea`), 5000).catch(() => null);
+  const notchBox = await canvasBox(session);
+  const pixels = notchBox.bufferHeight / notchBox.height;
+  check('the game is told the screen\'s unsafe edges and lays its UI out within them',
+        told && Math.abs(told.y - notch.bottom * pixels) < 1 && Math.abs(told.height - (notchBox.height - notch.top - notch.bottom) * pixels) < 1 &&
+        told.x === 0 && told.width === notchBox.bufferWidth,
+        told ? `safe area ${fmtRect(told)} of ${notchBox.bufferWidth} x ${notchBox.bufferHeight}` : 'not told');
+  await sleep(300);
+  const controls = ['PlayButton', 'ShopButton', 'SettingsButton', 'RateButton', 'GiftButton', 'QuitButton', 'Test Ad Banner'];
+  const outside = [];
+  for (const name of controls) {
+    const object = await inspect(name);
+    if (!object || !object.shown || !told) continue;
+    const r = object.rect;
+    if (r.y < told.y - 0.5 || r.y + r.height > told.y + told.height + 0.5 || r.x < told.x - 0.5 || r.x + r.width > told.x + told.width + 0.5)
+      outside.push(`${name} ${fmtRect(r)}`);
+  }
+  const notched = await screenshot(page, phone);
+  // The tube is drawn under the notch and the home bar: many colours there, not one.
+  const under = new Set();
+  for (let x = 5; x < phone.width; x += 8) for (const y of [3, 20, 40, phone.height - 4, phone.height - 25]) under.add(notched.at(x, y).join(','));
+  check('no control of the menu lies under the notch or the home bar, and the picture fills the screen behind them',
+        told && outside.length === 0 && under.size > 20, `${outside.join('; ') || 'all inside'}, ${under.size} colours in the edges`);
+  if (process.env.TUBE_RUNNER_SCREENSHOTS) await page.screenshot({ path: `${process.env.TUBE_RUNNER_SCREENSHOTS}/menu-notch.png` });
+  await session.send('Emulation.setSafeAreaInsetsOverride', { insets: {} });
+  const cleared = await until('the insets to go', () => ask(session, `tubeRunner.game().safeArea.y === 0 && tubeRunner.game().safeArea`), 5000).catch(() => null);
+  check('without the insets the UI has the whole screen again', cleared && cleared.height === notchBox.bufferHeight,
+        cleared ? fmtRect(cleared) : 'still inset');
+
   // ---- Other shapes of page
   await page.setViewport(tallPhone);
   const [tallWidth, tallHeight] = drawnSize(tallPhone);
@@ -594,6 +653,62 @@ try {
         persistent === false && privateSeen.log.some((line) => line.includes('refuses to store data')) && privateSeen.problems.length === 0,
         privateSeen.problems.slice(0, 3).join('; '));
   await privateContext.close();
+
+  // ---- A new build: it takes over at the next start, never under a running game
+  const nextBuild = anotherBuild(pageFolder);
+  const updateContext = await browser.createBrowserContext();
+  let buildServer = await servePage(pageFolder);
+  try {
+    const buildPage = await updateContext.newPage();
+    await buildPage.setViewport(phone);
+    const buildSeen = watch(buildPage);
+    const buildSession = await buildPage.createCDPSession();
+    const buildAsk = (expression) => ask(buildSession, expression);
+    await buildPage.goto(buildServer.url, { waitUntil: 'load' });
+    await until('the menu of build A', () => buildAsk('tubeRunner.menuReadyMs !== null && tubeRunner.game().menuReady'), startTimeoutMs);
+    await until('build A\'s offline copy', () => buildAsk(`navigator.serviceWorker.getRegistration()
+      .then((r) => Boolean(r && r.active && r.active.state === 'activated' && navigator.serviceWorker.controller))`), 30000);
+    const buildA = await buildAsk('({ build: tubeRunner.build, files: tubeRunner.files })');
+    // The server now has build B only, at the same address.
+    await buildServer.close();
+    buildServer = await servePage(nextBuild.folder, buildServer.port);
+    // The browser's own check of sw.js, as at a start or every day.
+    const waitingWorker = await buildAsk(`navigator.serviceWorker.getRegistration().then((r) => r.update().then(() => r))
+      .then((r) => new Promise((resolve) => {
+        const done = () => { if (r.waiting) resolve(true); };
+        if (r.installing) r.installing.addEventListener('statechange', done);
+        done();
+        setTimeout(() => resolve(Boolean(r.waiting)), 20000);
+      }))`);
+    // The open page goes on with build A: its script still comes whole from A's copy
+    // (the server no longer has it), and a run starts.
+    const stillA = await buildAsk(`fetch(tubeRunner.files['tube-runner.js']).then((r) => r.text()).then((text) => ({
+      build: tubeRunner.build, state: tubeRunner.state, scriptOfA: !text.includes('the next build'), menu: tubeRunner.game().menuReady }))`);
+    await tap(buildPage, buildSession, 'PlayButton');
+    const runOnA = await until('a run on build A', () => buildAsk('tubeRunner.game().run.state === "playing"'), 5000).catch(() => false);
+    check('with a new build on the server the open page keeps playing its own build, and the new one waits installed',
+          waitingWorker && stillA.build === buildA.build && stillA.state === 'running' && stillA.scriptOfA && runOnA,
+          `waiting ${waitingWorker}, build ${stillA.build}, its script whole ${stillA.scriptOfA}, a run ${runOnA}`);
+    // The next start: build B before anything of the game loads, none of A's files.
+    await buildPage.reload({ waitUntil: 'load' });
+    // (The page loads once more when the new build takes over: a question may meet the old one going.)
+    await until('the menu of build B', () => buildAsk(`tubeRunner.build === ${JSON.stringify(nextBuild.build)} &&
+      tubeRunner.menuReadyMs !== null && tubeRunner.game().menuReady`).catch(() => false), startTimeoutMs).catch(() => null);
+    const started = await buildAsk(`({ build: tubeRunner.build, files: tubeRunner.files, state: tubeRunner.state,
+      loaded: performance.getEntriesByType('resource').map((e) => new URL(e.name).pathname.split('/').pop()).filter((n) => n.startsWith('tube-runner.')) })`);
+    const cacheNames = await buildAsk('caches.keys()');
+    const filesOfB = Object.values(started.files);
+    check('the next start runs the new build alone: its files only, the old copy gone',
+          started.build === nextBuild.build && started.state === 'running' && started.files['tube-runner.js'] !== buildA.files['tube-runner.js'] &&
+          started.loaded.length > 0 && started.loaded.every((name) => filesOfB.includes(name)) &&
+          cacheNames.length === 1 && cacheNames[0] === `tube-runner-${nextBuild.build}` && buildSeen.problems.length === 0,
+          `build ${started.build} (B ${nextBuild.build}), loaded ${started.loaded.join(' ')}, caches ${cacheNames.join(' ')}` +
+          (buildSeen.problems.length ? `; ${buildSeen.problems.slice(0, 3).join('; ')}` : ''));
+  } finally {
+    await updateContext.close();
+    await buildServer.close();
+    nextBuild.remove();
+  }
 } catch (error) {
   check('the browser test ran to its end', false, error.message);
 } finally {

@@ -2,6 +2,7 @@
 
 #include <gmock/gmock.h>
 
+#include "platform/loop/Engine.h"
 #include "platform/scene/Lifetime.h"
 #include "platform/scene/Scene.h"
 #include "platform/time/Time.h"
@@ -57,6 +58,30 @@ TEST_F(FrameOrderTest, OneFrameRunsItsStepsInTheDocumentedOrder) {
                                      "P.OnLateUpdate@LateUpdate", "Doomed.OnLateUpdate@LateUpdate",   //
                                      "routine.EndOfFrame@EndOfFrame",                                 //
                                      "Doomed.OnDisable@Destroy", "Doomed.OnDestroy@Destroy"));
+}
+
+// Records the frame phase at each of a module's steps.
+class PhaseRecorder : public engine::EngineModule {
+public:
+    std::vector<std::string> phases;
+    void BeginFrame() override { Record("BeginFrame"); }
+    void AfterPhysicsStep() override { Record("AfterPhysicsStep"); }
+    void Animate() override { Record("Animate"); }
+    void Draw() override { Record("Draw"); }
+    void EndFrame() override { Record("EndFrame"); }
+
+private:
+    void Record(const std::string& step) {
+        phases.push_back(step + "@" + std::string(engine::FramePhaseName(engine::Engine::Current().Phase())));
+    }
+};
+
+TEST_F(FrameOrderTest, ModulesRunInTheirPhasesAndTheFrameEndsIdle) {
+    auto& recorder = GetEngine().AddModule(std::make_unique<PhaseRecorder>());
+    Step(0.02);
+    EXPECT_THAT(recorder.phases, ElementsAre("BeginFrame@Input", "AfterPhysicsStep@Physics", "Animate@Animation",
+                                             "Draw@Draw", "EndFrame@ModulesEnd"));
+    EXPECT_EQ(GetEngine().Phase(), engine::FramePhase::Idle);
 }
 
 TEST_F(FrameOrderTest, ASceneSwitchHappensAtTheEndOfTheFrameThatAsksForIt) {

@@ -2,6 +2,7 @@
 
 #include <gmock/gmock.h>
 
+#include "platform/render/SortingLayers.h"
 #include "platform/resources/Resources.h"
 #include "platform/scene/Layers.h"
 #include "platform/scene/SceneFile.h"
@@ -240,6 +241,29 @@ TEST_F(SceneFileTest, ABrokenBuildListIsReported) {
     testing_support::TempFolder empty;
     EXPECT_THAT([&] { engine::FileSceneSource source(empty.Path()); },
                 testing::ThrowsMessage<engine::ContentError>(HasSubstr("build.json: cannot be read")));
+}
+
+// "sortingLayers" is the renderer's section of build.json: it reads it, and its defaults
+// come back with a build list that has none.
+TEST_F(SceneFileTest, TheSortingLayersSectionIsReadByTheRenderersReader) {
+    using engine::SortingLayers;
+    testing_support::TempFolder folder;
+    folder.Write("build.json", R"({"scenes": ["A"], "sortingLayers": ["Back", "Default", "Front"]})");
+    engine::FileSceneSource layered(folder.Path());
+    EXPECT_THAT(SortingLayers::Names(), testing::ElementsAre("Back", "Default", "Front"));
+    EXPECT_EQ(SortingLayers::ValueOf("Front"), 1);
+
+    folder.Write("build.json", R"({"scenes": ["A"]})");
+    engine::FileSceneSource plain(folder.Path());
+    EXPECT_THAT(SortingLayers::Names(), testing::ElementsAre("Default"));
+
+    for (const auto& [json, message] : {std::pair{R"({"scenes": ["A"], "sortingLayers": "Front"})", ": /sortingLayers: expected an array"},
+                                        std::pair{R"({"scenes": ["A"], "sortLayers": []})", ": /: unknown key 'sortLayers'"}}) {
+        SCOPED_TRACE(json);
+        auto file = folder.Write("build.json", json);
+        EXPECT_THAT([&] { engine::FileSceneSource source(folder.Path()); },
+                    testing::ThrowsMessage<engine::ContentError>(HasSubstr(file.string() + message)));
+    }
 }
 
 }  // namespace

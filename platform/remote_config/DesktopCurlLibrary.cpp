@@ -1,5 +1,3 @@
-// Desktop only: the browser build fetches by itself (WebDownload.h).
-#ifndef __EMSCRIPTEN__
 #include "platform/remote_config/CurlLibrary.h"
 
 #include <mutex>
@@ -29,5 +27,3 @@ const CurlLibrary* CurlLibrary::Load(std::string& problem) {
 }
 
 }  // namespace engine
-
-#endif

@@ -1,14 +1,14 @@
 #include "platform/core/Heap.h"
 
 #include <cstdlib>  // for __GLIBC__
-#if defined(__GLIBC__) && !defined(__EMSCRIPTEN__)
+#ifdef __GLIBC__
 #include <malloc.h>
 #endif
 
 namespace engine::Heap {
 
 void KeepSteady() {
-#if defined(__GLIBC__) && !defined(__EMSCRIPTEN__)
+#ifdef __GLIBC__
     constexpr int LargestFromHeap = 32 * 1024 * 1024;
     mallopt(M_MMAP_THRESHOLD, LargestFromHeap);
     mallopt(M_TRIM_THRESHOLD, 2 * LargestFromHeap);
