@@ -154,21 +154,37 @@ void Image::Emit(UiDrawList& list, const Matrix4& toScreen, float groupAlpha) {
         screenMax = glm::max(screenMax, toScreenPoint(corner));
     }
 
-    // A plain image that covers the whole safe area is a background (a screen's dimming, the
-    // loading screen): it goes on to the screen's edges, under the notch and the corners.
+    // A plain image as wide (or as tall) as the safe area is a backdrop (a screen's dimming,
+    // the loading screen, the veil behind the in-run numbers): it goes on under the notch and
+    // the corners, to the screen's side edges and past each safe edge it reaches.
     if (_type == ImageType::Simple && count == 4) {
         const Rect area = SafeArea::Area();
         const Vector2 screen(static_cast<float>(Screen::Width()), static_cast<float>(Screen::Height()));
         const float slack = 0.5f;
+        auto near = [slack](float a, float b) { return std::abs(a - b) < slack; };
         const bool inset = area.x > 0.0f || area.y > 0.0f || area.width < screen.x || area.height < screen.y;
-        if (inset && std::abs(screenMin.x - area.x) < slack && std::abs(screenMin.y - area.y) < slack &&
-            std::abs(screenMax.x - area.Max().x) < slack && std::abs(screenMax.y - area.Max().y) < slack) {
-            list.BeginItem(UiDrawKind::Image, Owner(), texture, Rect{0.0f, 0.0f, screen.x, screen.y}, color);
+        const bool wide = near(screenMin.x, area.x) && near(screenMax.x, area.Max().x);
+        const bool tall = near(screenMin.y, area.y) && near(screenMax.y, area.Max().y);
+        if (inset && (wide || tall)) {
+            Vector2 drawMin = screenMin, drawMax = screenMax;
+            if (wide) {
+                drawMin.x = 0.0f;
+                drawMax.x = screen.x;
+                if (near(screenMin.y, area.y)) drawMin.y = 0.0f;
+                if (near(screenMax.y, area.Max().y)) drawMax.y = screen.y;
+            }
+            if (tall) {
+                drawMin.y = 0.0f;
+                drawMax.y = screen.y;
+                if (near(screenMin.x, area.x)) drawMin.x = 0.0f;
+                if (near(screenMax.x, area.Max().x)) drawMax.x = screen.x;
+            }
+            list.BeginItem(UiDrawKind::Image, Owner(), texture, Rect::MinMax(drawMin, drawMax), color);
             list.Reserve(2, 4);
-            list.AddVertex(Vector2(0.0f, 0.0f), uvMin, color);
-            list.AddVertex(Vector2(0.0f, screen.y), Vector2(uvMin.x, uvMax.y), color);
-            list.AddVertex(screen, uvMax, color);
-            list.AddVertex(Vector2(screen.x, 0.0f), Vector2(uvMax.x, uvMin.y), color);
+            list.AddVertex(drawMin, uvMin, color);
+            list.AddVertex(Vector2(drawMin.x, drawMax.y), Vector2(uvMin.x, uvMax.y), color);
+            list.AddVertex(drawMax, uvMax, color);
+            list.AddVertex(Vector2(drawMax.x, drawMin.y), Vector2(uvMax.x, uvMin.y), color);
             list.AddTriangle(0, 1, 2);
             list.AddTriangle(0, 2, 3);
             list.EndItem();

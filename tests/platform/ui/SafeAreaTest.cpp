@@ -57,6 +57,14 @@ TEST_F(SafeAreaTest, ControlsStayInsideTheInsetsWhileABackgroundFillsTheScreen) 
     auto& dim = MakeWidget("Dim", canvas, {0.5f, 0.5f}, {0, 0});
     engine::RectTransform::Of(dim.GetTransform())->SetLayout({0, 0}, {1, 1}, {0, 0}, {0, 0});
     dim.AddComponent<engine::Image>();
+    // A veil as wide as the canvas along its top, and a band across its middle: backdrops too.
+    auto& veil = MakeWidget("Veil", canvas, {0.5f, 1.0f}, {0, 0});
+    engine::RectTransform::Of(veil.GetTransform())->SetLayout({0, 1}, {1, 1}, {0, 200}, {0, 0});
+    engine::RectTransform::Of(veil.GetTransform())->SetPivot({0.5f, 1.0f});
+    veil.AddComponent<engine::Image>();
+    auto& band = MakeWidget("Band", canvas, {0.5f, 0.5f}, {0, 0});
+    engine::RectTransform::Of(band.GetTransform())->SetLayout({0, 0.5f}, {1, 0.5f}, {0, 200}, {0, 0});
+    band.AddComponent<engine::Image>();
     Step();
 
     // The safe area is 510 x 860 pixels from (10, 40): the canvas scales by 510 / 1080.
@@ -67,6 +75,14 @@ TEST_F(SafeAreaTest, ControlsStayInsideTheInsetsWhileABackgroundFillsTheScreen) 
     const engine::UiDrawItem* drawn = DrawnBy("Dim");
     ASSERT_NE(drawn, nullptr);
     ExpectRect(drawn->screenRect, 0.0f, 0.0f, 540.0f, 960.0f);
+    // The veil reaches up under the notch and out to the sides; the band only to the sides.
+    ASSERT_NE(DrawnBy("Veil"), nullptr);
+    ExpectRect(DrawnBy("Veil")->screenRect, 0.0f, 900.0f - 200.0f * scale, 540.0f, 60.0f + 200.0f * scale);
+    ASSERT_NE(DrawnBy("Band"), nullptr);
+    ExpectRect(DrawnBy("Band")->screenRect, 0.0f, 470.0f - 100.0f * scale, 540.0f, 200.0f * scale);
+    // A control is drawn where it lies.
+    ASSERT_NE(DrawnBy("Close"), nullptr);
+    ExpectRect(DrawnBy("Close")->screenRect, 520.0f - 100.0f * scale, 900.0f - 100.0f * scale, 100.0f * scale, 100.0f * scale);
 
     // Without insets the same canvas covers the screen again.
     SafeArea::SetSimulated(std::nullopt);
