@@ -6,6 +6,7 @@
 #include <glm/gtc/type_ptr.hpp>
 
 #include <algorithm>
+#include <cmath>
 #include <cstdlib>
 #include <cstring>
 #include <string_view>
@@ -47,7 +48,31 @@ struct GpuTexture {
     int wrap = -1, filter = -1;
     float anisotropy = 1.0f;
     bool mipMaps = false;
+    bool solidWhite = false;  // its solid-white point holds: shapes that sample only there need not read it
+    Vector2 solidWhiteUv{0.0f};
 };
+
+// Whether a filtered sample at `uv` of the texture's full-size image reads only opaque
+// white pixels (the four a bilinear sample weighs, wrapped or clamped as it draws).
+bool SamplesWhiteAt(const Texture& texture, Vector2 uv) {
+    const int width = texture.Width(), height = texture.Height();
+    const std::vector<std::uint8_t>& pixels = texture.Pixels();
+    if (pixels.size() < static_cast<std::size_t>(width) * static_cast<std::size_t>(height) * 4) return false;
+    const int left = static_cast<int>(std::floor(uv.x * static_cast<float>(width) - 0.5f));
+    const int bottom = static_cast<int>(std::floor(uv.y * static_cast<float>(height) - 0.5f));
+    auto place = [&](int at, int size) {
+        if (texture.Wrap() == TextureWrap::Clamp) return std::clamp(at, 0, size - 1);
+        return ((at % size) + size) % size;
+    };
+    for (int dy = 0; dy < 2; ++dy)
+        for (int dx = 0; dx < 2; ++dx) {
+            std::size_t at = (static_cast<std::size_t>(place(bottom + dy, height)) * static_cast<std::size_t>(width) +
+                              static_cast<std::size_t>(place(left + dx, width))) * 4;
+            for (std::size_t c = 0; c < 4; ++c)
+                if (pixels[at + c] != 255) return false;
+        }
+    return true;
+}
 
 // Anisotropic filtering: core in OpenGL 4.6, an extension before it and in WebGL 2.
 constexpr GLenum TextureMaxAnisotropy = 0x84FE;
@@ -109,6 +134,16 @@ uniform sampler2D _MainTex;
 layout(location = 0) out vec4 o_Color;
 void main() {
     o_Color = texture(_MainTex, v_Uv) * v_Color;
+}
+)";
+
+// The same for shapes that sample only a texture's white point: white times the colour.
+constexpr std::string_view UiSolidFragmentSource = R"(
+in vec2 v_Uv;
+in vec4 v_Color;
+layout(location = 0) out vec4 o_Color;
+void main() {
+    o_Color = v_Color;
 }
 )";
 
@@ -192,6 +227,8 @@ struct GlRenderer::State {
     std::unordered_map<const Shader*, Program> programs;
     Program ui;
     GLint uiFlip = -1;
+    Program uiSolid;  // the UI's solid shapes
+    GLint uiSolidFlip = -1;
     std::unordered_map<std::uint64_t, GpuTexture> textures;
     std::unordered_map<std::uint64_t, GpuMesh> meshes;
     std::unordered_map<std::uint64_t, GpuTarget> targets;
@@ -210,11 +247,13 @@ struct GlRenderer::State {
     void Recreate();
     Program& ProgramFor(const Shader& shader);
     GLuint TextureFor(const Texture* texture);
+    const GpuTexture* UploadedCopy(const Texture* texture) const;
     GpuMesh* MeshFor(const Mesh& mesh);
     GpuTarget& TargetFor(const RenderTexture& texture);
     void ApplyShaderState(const Shader& shader);
     void ApplyMaterial(const Program& program, const Shader& shader, const Material& material, const Texture* mainTexture);
     void DrawImGuiList(const ImDrawList& list, bool yDown, Vector2 origin, RenderStats& stats);
+    void UseUiPrograms(const Matrix4& projection, float flipV);
 };
 
 GlRenderer::GlRenderer() : _state(std::make_unique<State>()) {
@@ -267,6 +306,10 @@ void GlRenderer::State::CreateShared() {
     uiFlip = glGetUniformLocation(ui.id, "u_FlipV");
     glUseProgram(ui.id);
     glUniform1i(glGetUniformLocation(ui.id, "_MainTex"), 0);
+    uiSolid = Program{};
+    uiSolid.id = LinkProgram(header, UiVertexSource, UiSolidFragmentSource, "UI solid");
+    uiSolid.projection = glGetUniformLocation(uiSolid.id, "u_Projection");
+    uiSolidFlip = glGetUniformLocation(uiSolid.id, "u_FlipV");
     glUseProgram(0);
 }
 
@@ -300,6 +343,7 @@ GlRenderer::~GlRenderer() {
     State& s = *_state;
     for (auto& [shader, program] : s.programs) glDeleteProgram(program.id);
     glDeleteProgram(s.ui.id);
+    glDeleteProgram(s.uiSolid.id);
     for (auto& [key, texture] : s.textures) glDeleteTextures(1, &texture.id);
     for (auto& [key, mesh] : s.meshes) {
         glDeleteVertexArrays(1, &mesh.vao);
@@ -368,6 +412,8 @@ GLuint GlRenderer::State::TextureFor(const Texture* texture) {
             upload(level, mip.width, mip.height, mip.pixels.data());
         }
         glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAX_LEVEL, levelCount);
+        gpu.solidWhite = !mipMaps && texture->HasSolidWhiteUv() && SamplesWhiteAt(*texture, texture->SolidWhiteUv());
+        gpu.solidWhiteUv = texture->SolidWhiteUv();
         texture->ReleasePixels();  // the GPU has them now
         gpu.revision = texture->Revision();
         gpu.width = texture->Width();
@@ -396,6 +442,13 @@ GLuint GlRenderer::State::TextureFor(const Texture* texture) {
         gpu.anisotropy = anisotropy;
     }
     return gpu.id;
+}
+
+const GpuTexture* GlRenderer::State::UploadedCopy(const Texture* texture) const {
+    if (!texture) return nullptr;
+    auto found = textures.find(KeyOf(texture->Id()));
+    if (found == textures.end() || found->second.revision != texture->Revision()) return nullptr;
+    return &found->second;
 }
 
 GpuMesh* GlRenderer::State::MeshFor(const Mesh& mesh) {
@@ -665,6 +718,29 @@ void GlRenderer::DrawCamera(const Camera& camera, const RenderBatch& batch, Rend
 
 // ---- UI and overlay
 
+namespace {
+// Whether every vertex of the command has the texture coordinate `uv`, so that every
+// pixel it covers samples there.
+bool SamplesOnlyAt(const ImDrawList& list, const ImDrawCmd& command, Vector2 uv) {
+    const ImDrawIdx* indices = list.IdxBuffer.Data + command.IdxOffset;
+    const ImDrawVert* vertices = list.VtxBuffer.Data + command.VtxOffset;
+    for (unsigned int i = 0; i < command.ElemCount; ++i) {
+        const ImVec2& at = vertices[indices[i]].uv;
+        if (at.x != uv.x || at.y != uv.y) return false;
+    }
+    return true;
+}
+}  // namespace
+
+void GlRenderer::State::UseUiPrograms(const Matrix4& projection, float flipV) {
+    glUseProgram(uiSolid.id);
+    glUniformMatrix4fv(uiSolid.projection, 1, GL_FALSE, glm::value_ptr(projection));
+    glUniform1f(uiSolidFlip, flipV);
+    glUseProgram(ui.id);
+    glUniformMatrix4fv(ui.projection, 1, GL_FALSE, glm::value_ptr(projection));
+    glUniform1f(uiFlip, flipV);
+}
+
 void GlRenderer::State::DrawImGuiList(const ImDrawList& list, bool yDown, Vector2 origin, RenderStats& stats) {
     if (list.CmdBuffer.Size == 0 || list.VtxBuffer.Size == 0) return;
     glBindVertexArray(uiVao);
@@ -676,6 +752,7 @@ void GlRenderer::State::DrawImGuiList(const ImDrawList& list, bool yDown, Vector
     constexpr GLenum indexType = sizeof(ImDrawIdx) == 2 ? GL_UNSIGNED_SHORT : GL_UNSIGNED_INT;
     unsigned int layoutBase = 0;
     SetUiVertexLayout(0);
+    bool solidBound = false;
     for (const ImDrawCmd& command : list.CmdBuffer) {
         if (command.UserCallback || command.ElemCount == 0) continue;
         // Clip rectangles are in the list's own coordinates; scissor boxes count from the bottom.
@@ -696,13 +773,22 @@ void GlRenderer::State::DrawImGuiList(const ImDrawList& list, bool yDown, Vector
             layoutBase = command.VtxOffset;
             SetUiVertexLayout(layoutBase);
         }
-        TextureFor(static_cast<const Texture*>(command.TextureId));
+        const auto* texture = static_cast<const Texture*>(command.TextureId);
+        TextureFor(texture);
+        // The overlay's coordinates are the other way up; it draws little, and always sampled.
+        const GpuTexture* copy = yDown ? nullptr : UploadedCopy(texture);
+        const bool solid = copy && copy->solidWhite && SamplesOnlyAt(list, command, copy->solidWhiteUv);
+        if (solid != solidBound) {
+            glUseProgram(solid ? uiSolid.id : ui.id);
+            solidBound = solid;
+        }
         glDrawElements(GL_TRIANGLES, static_cast<GLsizei>(command.ElemCount), indexType,
                        reinterpret_cast<void*>(static_cast<std::size_t>(command.IdxOffset) * sizeof(ImDrawIdx)));
         ++stats.drawCalls;
         stats.triangles += static_cast<int>(command.ElemCount / 3);
     }
     if (layoutBase != 0) SetUiVertexLayout(0);
+    if (solidBound) glUseProgram(ui.id);
 }
 
 namespace {
@@ -729,10 +815,8 @@ void GlRenderer::DrawUi(const ImDrawList& list, RenderStats& stats) {
     if (GpuContext::Lost()) return;  // nothing to draw with until the browser gives a new context
     State& s = *_state;
     BeginScreenOverlay(s.screen);
-    glUseProgram(s.ui.id);
     Matrix4 projection = glm::ortho(0.0f, static_cast<float>(s.screen.x), 0.0f, static_cast<float>(s.screen.y), -1.0f, 1.0f);
-    glUniformMatrix4fv(s.ui.projection, 1, GL_FALSE, glm::value_ptr(projection));
-    glUniform1f(s.uiFlip, 0.0f);
+    s.UseUiPrograms(projection, 0.0f);
     s.DrawImGuiList(list, false, Vector2(0.0f), stats);
     EndScreenOverlay();
 }
@@ -742,13 +826,11 @@ void GlRenderer::DrawOverlay(const ImDrawData& data, RenderStats& stats) {
     State& s = *_state;
     if (data.CmdListsCount == 0) return;
     BeginScreenOverlay(s.screen);
-    glUseProgram(s.ui.id);
     // ImGui's y points down from the top of its display; its atlas rows are stored top first,
     // ours bottom first, hence the flipped v.
     float left = data.DisplayPos.x, top = data.DisplayPos.y;
     Matrix4 projection = glm::ortho(left, left + data.DisplaySize.x, top + data.DisplaySize.y, top, -1.0f, 1.0f);
-    glUniformMatrix4fv(s.ui.projection, 1, GL_FALSE, glm::value_ptr(projection));
-    glUniform1f(s.uiFlip, 1.0f);
+    s.UseUiPrograms(projection, 1.0f);
     for (int i = 0; i < data.CmdListsCount; ++i) s.DrawImGuiList(*data.CmdLists[i], true, Vector2(left, top), stats);
     EndScreenOverlay();
 }

@@ -62,6 +62,16 @@ public:
     // the renderer lowers it to what the GPU allows.
     int Anisotropy() const { return _anisotropy; }
     void SetAnisotropy(int samples) { _anisotropy = samples < 1 ? 1 : samples; }
+    // A point whose filtered sample is opaque white, where the UI's solid shapes put all
+    // their corners. A shape that samples only there is drawn by the renderer without
+    // reading the texture (on a software renderer, reading it is most of a backdrop's
+    // cost); the renderer checks the pixels around the point when it uploads them.
+    bool HasSolidWhiteUv() const { return _hasSolidWhiteUv; }
+    Vector2 SolidWhiteUv() const { return _solidWhiteUv; }
+    void SetSolidWhiteUv(Vector2 uv) {
+        _solidWhiteUv = uv;
+        _hasSolidWhiteUv = true;
+    }
     // The smaller copies, each half the size of the one before (rounded down, at least
     // 1) down to 1 x 1, each pixel the mean of the 2 x 2 it stands for. Valid until the
     // pixels change (Apply()).
@@ -104,6 +114,8 @@ private:
     TextureFilter _filter = TextureFilter::Bilinear;
     bool _mipMaps = false;
     int _anisotropy = 1;
+    Vector2 _solidWhiteUv{0.0f};
+    bool _hasSolidWhiteUv = false;
     std::uint64_t _revision = 1;
 };
 

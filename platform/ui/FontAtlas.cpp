@@ -164,6 +164,7 @@ FontAtlas::FontAtlas(Baked baked)
     _texture->SetWrap(TextureWrap::Clamp);
     _atlas->SetTexID(_texture.get());
     _whitePixel = Vector2(_atlas->TexUvWhitePixel.x, 1.0f - _atlas->TexUvWhitePixel.y);
+    _texture->SetSolidWhiteUv(_whitePixel);
 
     // Glyphs are measured at one size whatever size a face was baked at: the regular
     // face's are scaled up to the bold face's. A missing bold face draws bold text in the
