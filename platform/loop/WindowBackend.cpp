@@ -16,6 +16,7 @@
 #include "platform/loop/WindowPlacement.h"
 #include "platform/loop/WindowPlatform.h"
 #include "platform/render/GlRenderer.h"
+#include "platform/render/RenderModule.h"
 
 namespace engine {
 namespace {
@@ -177,7 +178,10 @@ double WindowBackend::NextFrameTime() {
 }
 
 void WindowBackend::Present() {
-    SDL_GL_SwapWindow(_window->window);
+    // A frame the same as the last one was not drawn: the window shows it still.
+    const RenderModule* rendering = RenderModule::Current();
+    const bool drawn = !rendering || !rendering->ShowsLastFrame();
+    if (drawn) SDL_GL_SwapWindow(_window->window);
     // The controllers open once the first frame is up: SDL's search for them takes a few
     // milliseconds that the window's first picture does not wait for. Those plugged in
     // already are there for the next frame's input.
@@ -192,12 +196,14 @@ void WindowBackend::Present() {
     // without pacing (a fixed frame time) would queue frames in the software driver without
     // end, a megabyte and more each. Waiting for each frame there keeps one in flight, as a
     // swap does.
-    if (Offscreen()) {
+    if (Offscreen() && drawn) {
         using Finish = void (*)();
         static const auto finish = reinterpret_cast<Finish>(SDL_GL_GetProcAddress("glFinish"));
         if (finish) finish();
     }
     int target = Application::TargetFrameRate();
+    // Without a swap nothing waits for the display's refresh: the frame waits for its time.
+    if (target <= 0 && !drawn) target = 60;
     if (target <= 0 || _fixedFrameTime > 0.0 || _frameStart == 0) {
         _nextDeadline = 0;
         return;
@@ -326,6 +332,10 @@ void WindowBackend::PollEvents(InputState& input, FrameRequests& requests) {
                 if (event.window.event == SDL_WINDOWEVENT_FOCUS_GAINED || event.window.event == SDL_WINDOWEVENT_SHOWN)
                     requests.pause = false;
                 if (event.window.event == SDL_WINDOWEVENT_HIDDEN) _hidden = true;
+                // The window's pixels may be gone: the next frame draws them whatever it holds.
+                if (event.window.event == SDL_WINDOWEVENT_EXPOSED || event.window.event == SDL_WINDOWEVENT_SHOWN ||
+                    event.window.event == SDL_WINDOWEVENT_RESTORED || event.window.event == SDL_WINDOWEVENT_SIZE_CHANGED)
+                    if (RenderModule* rendering = RenderModule::Current()) rendering->RedrawNextFrame();
                 if (event.window.event == SDL_WINDOWEVENT_SHOWN) _hidden = false;
                 HandleWindowEvent(event.window.event);
                 break;

@@ -13,6 +13,13 @@
 //
 // Textures and meshes are sent to the GPU when first drawn and again after they changed
 // (their Revision()); what belonged to destroyed ones is freed at the end of the frame.
+//
+// A frame whose every input is the same as the last drawn one's (the cameras, everything
+// they collect with its materials, meshes and textures, the screen UI, the screen's size;
+// places in the world within float rounding) is not drawn again: the screen still shows it, and the backend does not present it
+// (ShowsLastFrame). An idle menu then costs next to nothing. A screen capture or a read of
+// the screen draws it after all, and so does anything that may have changed pixels
+// behind the renderer's back (a camera drawn into a texture, the window uncovered).
 
 #include <cstdint>
 #include <memory>
@@ -70,17 +77,33 @@ public:
     // offscreen driver a swap does not wait).
     void WaitForGpu();
 
-    // What the last frame drew (all cameras, the UI and the overlay).
+    // What the last frame drew (all cameras, the UI and the overlay); for a frame that was
+    // the same as the one before, what that one drew.
     const RenderStats& LastFrameStats() const { return _stats; }
 
+    // Whether this frame was not drawn, being the same as the last one on the screen.
+    bool ShowsLastFrame() const { return _showsLastFrame; }
+    // The next frame is drawn whatever it holds (the window's pixels were lost, say).
+    void RedrawNextFrame() { _redraw = true; }
+
 private:
-    void DrawCamera(Camera& camera);
+    void DrawCamera(Camera& camera, RenderBatch& batch);
+    void Collect(Camera& camera, RenderBatch& batch);
+    void DrawCollected();
+    bool SameAsLastDrawn();
 
     std::unique_ptr<GlRenderer> _renderer;
-    std::vector<Camera*> _cameras;  // reused from frame to frame, like the batch
-    RenderBatch _batch;
+    std::vector<Camera*> _cameras;  // reused from frame to frame, like the batches
+    std::vector<RenderBatch> _batches;  // one per camera, collected before anything draws
+    RenderBatch _batch;                 // Camera::Render's
     RenderStats _stats;
     ScreenUi _screenUi;
+    ScreenUi _frameUi;  // this frame's, until its end: a skipped frame may yet be drawn
+    // What the last drawn frame was made of, and this frame's (RenderModule.cpp's FrameInputs).
+    std::vector<std::uint8_t> _drawnInputs, _inputs;
+    std::vector<float> _drawnPlaces, _places;
+    bool _redraw = true;
+    bool _showsLastFrame = false;
 };
 
 // Adds the rendering module to an engine: with the GPU of a window backend, without one
