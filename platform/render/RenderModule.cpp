@@ -53,9 +53,11 @@ std::vector<std::uint8_t> FilledPixels(int width, int height, Color color) {
 // compared within float rounding (PlacesMatch).
 class FrameInputs {
 public:
-    FrameInputs(std::vector<std::uint8_t>& bytes, std::vector<float>& places) : _bytes(bytes), _places(places) {
+    FrameInputs(std::vector<std::uint8_t>& bytes, std::vector<float>& places, std::vector<const Material*>& materials)
+        : _bytes(bytes), _places(places), _materials(materials) {
         _bytes.clear();
         _places.clear();
+        _materials.clear();
     }
 
     template <class T>
@@ -85,6 +87,9 @@ public:
 
     void AddMaterial(const Material& material) {
         Id(&material);
+        // Within a frame a material is the same wherever it draws: its values once.
+        if (std::find(_materials.begin(), _materials.end(), &material) != _materials.end()) return;
+        _materials.push_back(&material);
         const Shader& shader = material.GetShader();
         Add(&shader);
         for (const ShaderProperty& property : shader.Properties()) {
@@ -141,6 +146,7 @@ public:
 private:
     std::vector<std::uint8_t>& _bytes;
     std::vector<float>& _places;
+    std::vector<const Material*>& _materials;
 };
 
 // Whether two frames' places are the same but for float rounding: the same position
@@ -213,7 +219,7 @@ bool RenderModule::SameAsLastDrawn() {
     bool mustDraw = _redraw || ScreenCapture::PendingCount() > 0 || GpuContext::Lost();
     // What a camera draws into a texture may show on the screen through any material.
     for (const Camera* camera : _cameras) mustDraw = mustDraw || camera->TargetTexture() != nullptr;
-    FrameInputs inputs(_inputs, _places);
+    FrameInputs inputs(_inputs, _places, _recordedMaterials);
     inputs.Add(Screen::Width());
     inputs.Add(Screen::Height());
     inputs.Add(GpuContext::Generation());

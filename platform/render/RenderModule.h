@@ -35,6 +35,7 @@ namespace engine {
 class Camera;
 class Engine;
 class GlRenderer;
+class Material;
 class RenderTexture;
 
 struct RenderStats {
@@ -102,6 +103,7 @@ private:
     // What the last drawn frame was made of, and this frame's (RenderModule.cpp's FrameInputs).
     std::vector<std::uint8_t> _drawnInputs, _inputs;
     std::vector<float> _drawnPlaces, _places;
+    std::vector<const Material*> _recordedMaterials;  // this frame's, each recorded once
     bool _redraw = true;
     bool _showsLastFrame = false;
 };
