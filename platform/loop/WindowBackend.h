@@ -8,7 +8,9 @@
 // time it was away). Present() swaps with vsync where the driver offers it and then waits
 // out the rest of 1 / Application::TargetFrameRate() from the frame's start (-1: no
 // waiting beyond vsync), asleep but for its last fraction of a millisecond. A frame that
-// took longer than that is not waited after.
+// took longer than that is not waited after. A frame the renderer did not draw (the same
+// as the one shown: RenderModule::ShowsLastFrame) is not swapped, and waits out its time
+// at the target rate, or at 60 frames a second where vsync paced it.
 //
 // Input: positions become pixels of the drawable area from its bottom-left corner, y up.
 // The mouse names the pixel under the cursor; touches (SDL's normalised finger
