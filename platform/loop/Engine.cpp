@@ -112,7 +112,7 @@ void Engine::RunFrame(double unscaledSeconds) {
     RunPhysicsSteps();
 
     _phase = FramePhase::Update;
-    LifecycleAccess::ForEachStarted([](Behaviour& b) { LifecycleAccess::OnUpdate(b); });
+    LifecycleAccess::ForEachStarted(kHookUpdate, [](Behaviour& b) { LifecycleAccess::OnUpdate(b); });
 
     _phase = FramePhase::Routines;
     Scheduler::Get().ResumeFrameWaits();
@@ -122,7 +122,7 @@ void Engine::RunFrame(double unscaledSeconds) {
     for (auto& module : _modules) module->Animate();
 
     _phase = FramePhase::LateUpdate;
-    LifecycleAccess::ForEachStarted([](Behaviour& b) { LifecycleAccess::OnLateUpdate(b); });
+    LifecycleAccess::ForEachStarted(kHookLateUpdate, [](Behaviour& b) { LifecycleAccess::OnLateUpdate(b); });
 
     _phase = FramePhase::Draw;
     Draw();
@@ -183,7 +183,7 @@ void Engine::RunPhysicsSteps() {
         time.fixedNow = frameEnd - time.fixedDelta * static_cast<double>(steps - step - 1);
         time.inPhysicsStep = true;
         MotionHistory::BeginStep();
-        LifecycleAccess::ForEachStarted([](Behaviour& b) { LifecycleAccess::OnPhysicsStep(b); });
+        LifecycleAccess::ForEachStarted(kHookPhysicsStep, [](Behaviour& b) { LifecycleAccess::OnPhysicsStep(b); });
         for (auto& module : _modules) module->AfterPhysicsStep();
         MotionHistory::EndStep();
         time.inPhysicsStep = false;
