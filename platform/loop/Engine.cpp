@@ -194,8 +194,11 @@ void Engine::Draw() {
     // What the steps moved is drawn between its last two poses, by how far this frame's
     // time has gone into the next step; the game's own poses are back before anything
     // else runs, even if drawing fails.
+    // Headless, no module looks: the poses stay as the game knows them.
     const detail::TimeState& time = detail::TimeStateNow();
-    MotionHistory::ApplyDrawPoses(static_cast<float>(time.physicsAccumulator / time.fixedDelta));
+    bool looked = false;
+    for (auto& module : _modules) looked = looked || module->DrawsScene();
+    if (looked) MotionHistory::ApplyDrawPoses(static_cast<float>(time.physicsAccumulator / time.fixedDelta));
     struct Restore {
         ~Restore() { MotionHistory::RestorePoses(); }
     } restore;
