@@ -35,6 +35,7 @@ public:
 
     void BeginFrame() override;
     void EndFrame() override;
+    bool DrawsScene() const override { return false; }
     void Shutdown() override;
 
 private:

@@ -28,6 +28,7 @@ public:
 
     void BeginFrame() override;
     void EndFrame() override;
+    bool DrawsScene() const override { return false; }
 
 private:
     std::unique_ptr<AudioBackend> _backend;

@@ -112,7 +112,7 @@ void Engine::RunFrame(double unscaledSeconds) {
     RunPhysicsSteps();
 
     _phase = FramePhase::Update;
-    LifecycleAccess::ForEachStarted([](Behaviour& b) { LifecycleAccess::OnUpdate(b); });
+    LifecycleAccess::ForEachStarted(kHookUpdate, [](Behaviour& b) { LifecycleAccess::OnUpdate(b); });
 
     _phase = FramePhase::Routines;
     Scheduler::Get().ResumeFrameWaits();
@@ -122,7 +122,7 @@ void Engine::RunFrame(double unscaledSeconds) {
     for (auto& module : _modules) module->Animate();
 
     _phase = FramePhase::LateUpdate;
-    LifecycleAccess::ForEachStarted([](Behaviour& b) { LifecycleAccess::OnLateUpdate(b); });
+    LifecycleAccess::ForEachStarted(kHookLateUpdate, [](Behaviour& b) { LifecycleAccess::OnLateUpdate(b); });
 
     _phase = FramePhase::Draw;
     Draw();
@@ -183,7 +183,7 @@ void Engine::RunPhysicsSteps() {
         time.fixedNow = frameEnd - time.fixedDelta * static_cast<double>(steps - step - 1);
         time.inPhysicsStep = true;
         MotionHistory::BeginStep();
-        LifecycleAccess::ForEachStarted([](Behaviour& b) { LifecycleAccess::OnPhysicsStep(b); });
+        LifecycleAccess::ForEachStarted(kHookPhysicsStep, [](Behaviour& b) { LifecycleAccess::OnPhysicsStep(b); });
         for (auto& module : _modules) module->AfterPhysicsStep();
         MotionHistory::EndStep();
         time.inPhysicsStep = false;
@@ -194,8 +194,11 @@ void Engine::Draw() {
     // What the steps moved is drawn between its last two poses, by how far this frame's
     // time has gone into the next step; the game's own poses are back before anything
     // else runs, even if drawing fails.
+    // Headless, no module looks: the poses stay as the game knows them.
     const detail::TimeState& time = detail::TimeStateNow();
-    MotionHistory::ApplyDrawPoses(static_cast<float>(time.physicsAccumulator / time.fixedDelta));
+    bool looked = false;
+    for (auto& module : _modules) looked = looked || module->DrawsScene();
+    if (looked) MotionHistory::ApplyDrawPoses(static_cast<float>(time.physicsAccumulator / time.fixedDelta));
     struct Restore {
         ~Restore() { MotionHistory::RestorePoses(); }
     } restore;

@@ -15,6 +15,9 @@ public:
     virtual void Animate() {}
     // The drawing step (rendering, UI, the debug overlay).
     virtual void Draw() {}
+    // Whether this frame's Draw looks at the scene: what the physics steps moved is then
+    // put between its last two poses for it. A module without a Draw says false.
+    virtual bool DrawsScene() const { return true; }
     // In each single scene load, once the old scenes are gone and before the new one is
     // built: a pause that no frame waits through (the store folds its log in here).
     virtual void SceneSwitch() {}

@@ -47,6 +47,7 @@ public:
     static PhysicsModule* Current();
 
     void AfterPhysicsStep() override;
+    bool DrawsScene() const override { return false; }
 
     PhysicsWorld& World() { return *_world; }
     // The number of colliders taking part now.

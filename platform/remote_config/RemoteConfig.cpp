@@ -102,6 +102,7 @@ FetchResult ReadConfiguration(const std::string& body, const std::string& url) {
 
 class RemoteConfigModule final : public EngineModule {
 public:
+    bool DrawsScene() const override { return false; }
     void BeginFrame() override {
         for (auto& completion : Queue().Take()) completion();
     }

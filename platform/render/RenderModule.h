@@ -57,6 +57,7 @@ public:
     std::string Description() const;
 
     void Draw() override;
+    bool DrawsScene() const override { return HasGpu(); }  // without a GPU only the cameras' colours
     void EndFrame() override;
     void Shutdown() override;
 

@@ -142,7 +142,7 @@ template <class T, class... A>
 T& SceneObject::AddComponent(A&&... args) {
     static_assert(std::is_base_of_v<Component, T>, "AddComponent takes component types");
     static_assert(!std::is_base_of_v<Transform, T>, "an object has exactly one transform");
-    auto component = std::make_unique<T>(std::forward<A>(args)...);
+    auto component = detail::MakeComponent<T>(std::forward<A>(args)...);
     T& added = *component;
     AttachComponent(std::move(component));
     return added;

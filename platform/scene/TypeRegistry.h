@@ -48,7 +48,7 @@ public:
             if (FieldsOf<T>().Has(reserved))
                 throw InvalidOperationError(name + " lists a field named \"" + reserved + "\", which scene files keep for themselves");
         Add(ComponentType{
-            std::move(name), std::type_index(typeid(T)), [] { return std::unique_ptr<Component>(new T()); },
+            std::move(name), std::type_index(typeid(T)), [] { return std::unique_ptr<Component>(detail::MakeComponent<T>()); },
             std::is_base_of_v<Transform, T>,
             [](const JsonValue& json, Component& target, FieldReader& reader) {
                 FieldsOf<T>().Read(json, static_cast<T&>(target), reader, {"type", "id", "enabled"});

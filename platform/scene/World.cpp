@@ -42,21 +42,37 @@ void LifecycleAccess::Register(Behaviour& behaviour) {
     WorldState& world = World();
     behaviour._registryIndex = static_cast<int>(world.behaviours.size());
     world.behaviours.push_back(&behaviour);
+    world.ready.push_back(ReadyBits(behaviour));
 }
 
 void LifecycleAccess::Unregister(Behaviour& behaviour) {
     if (behaviour._registryIndex < 0) return;
     WorldState& world = World();
     world.behaviours[static_cast<std::size_t>(behaviour._registryIndex)] = nullptr;
+    world.ready[static_cast<std::size_t>(behaviour._registryIndex)] = 0;
     world.behavioursHaveHoles = true;
     behaviour._registryIndex = -1;
+}
+
+std::uint8_t LifecycleAccess::ReadyBits(const Behaviour& behaviour) {
+    return behaviour._live && behaviour._started ? static_cast<std::uint8_t>(kReady | behaviour._frameHooks) : 0;
+}
+
+void LifecycleAccess::MarkReady(Behaviour& behaviour) {
+    if (behaviour._registryIndex < 0) return;
+    World().ready[static_cast<std::size_t>(behaviour._registryIndex)] = ReadyBits(behaviour);
 }
 
 void LifecycleAccess::CompactBehaviours() {
     WorldState& world = World();
     if (!world.behavioursHaveHoles || world.passDepth > 0) return;
     std::erase(world.behaviours, nullptr);
-    for (std::size_t i = 0; i < world.behaviours.size(); ++i) world.behaviours[i]->_registryIndex = static_cast<int>(i);
+    world.ready.resize(world.behaviours.size());
+    for (std::size_t i = 0; i < world.behaviours.size(); ++i) {
+        Behaviour& behaviour = *world.behaviours[i];
+        behaviour._registryIndex = static_cast<int>(i);
+        world.ready[i] = ReadyBits(behaviour);
+    }
     world.behavioursHaveHoles = false;
 }
 
@@ -75,6 +91,7 @@ void LifecycleAccess::Sync(Behaviour& behaviour) {
                 !owner._hooksDeferred && owner._activeInHierarchy;
     if (live == behaviour._live) return;
     behaviour._live = live;
+    MarkReady(behaviour);
     if (live) {
         if (!behaviour._started && !behaviour._startQueued) {
             behaviour._startQueued = true;
@@ -160,6 +177,7 @@ void LifecycleAccess::RunPendingStarts() {
         behaviour->_startQueued = false;
         if (!behaviour->_live || behaviour->_started) continue;  // queued again on its next enable
         behaviour->_started = true;
+        MarkReady(*behaviour);
         Call(*behaviour, "OnStart", [&] { behaviour->OnStart(); });
     }
     world.pendingStarts.clear();

@@ -3,6 +3,7 @@
 // pending starts, pending destroys, the memory of destroyed objects) and the lifecycle
 // walkers that SceneObject, Behaviour and the frame loop share. Not for game code.
 
+#include <cstdint>
 #include <exception>
 #include <memory>
 #include <string_view>
@@ -26,6 +27,10 @@ struct TimedDestroy {
 
 struct WorldState {
     std::vector<Behaviour*> behaviours;  // frame order: creation order; null = removed
+    // Beside each entry of `behaviours`: while it is live and started, kReady and its
+    // type's FrameHook bits, else 0; so that a frame pass reads this dense list and
+    // touches only the behaviours it calls.
+    std::vector<std::uint8_t> ready;
     bool behavioursHaveHoles = false;
     int passDepth = 0;                   // > 0 while a frame pass walks `behaviours`
     std::vector<Ref<Behaviour>> pendingStarts;
@@ -74,8 +79,25 @@ struct LifecycleAccess {
 
     // ---- Frame passes
     static void RunPendingStarts();
+    // Visits the live, started behaviours in frame order; with a FrameHook, only those
+    // whose type has that hook of its own.
     template <class F>
     static void ForEachStarted(F&& visit) {
+        ForEachReady(kReady, visit);
+    }
+    template <class F>
+    static void ForEachStarted(FrameHook hook, F&& visit) {
+        ForEachReady(hook, visit);
+    }
+    static void CompactBehaviours();
+    // Brings the behaviour's entry of WorldState::ready up to date with its flags.
+    static void MarkReady(Behaviour& behaviour);
+
+private:
+    static constexpr std::uint8_t kReady = 0x80;
+    static std::uint8_t ReadyBits(const Behaviour& behaviour);
+    template <class F>
+    static void ForEachReady(std::uint8_t bits, F& visit) {
         WorldState& world = World();
         struct Depth {
             int& depth;
@@ -84,11 +106,13 @@ struct LifecycleAccess {
         } depth(world.passDepth);
         std::size_t count = world.behaviours.size();
         for (std::size_t i = 0; i < count; ++i) {
+            if (!(world.ready[i] & bits)) continue;
             Behaviour* behaviour = world.behaviours[i];
             if (behaviour && behaviour->_live && behaviour->_started) visit(*behaviour);
         }
     }
-    static void CompactBehaviours();
+
+public:
 
     static void OnPhysicsStep(Behaviour& b) { Call(b, "OnPhysicsStep", [&] { b.OnPhysicsStep(); }); }
     static void OnUpdate(Behaviour& b) { Call(b, "OnUpdate", [&] { b.OnUpdate(); }); }

@@ -12,6 +12,7 @@ class StorageModule final : public EngineModule {
 public:
     // A switch is a pause no frame waits through: the store's log is folded in here.
     void SceneSwitch() override { StoredSettings::Checkpoint(); }
+    bool DrawsScene() const override { return false; }
 };
 
 }  // namespace

@@ -142,6 +142,12 @@ void UiModule::Animate() {
     });
 }
 
+// Headless, the canvases are neither laid out nor drawn here (see Draw).
+bool UiModule::DrawsScene() const {
+    const RenderModule* rendering = RenderModule::Current();
+    return _keepDrawing || _imgui || (rendering && rendering->DrawsScreen());
+}
+
 void UiModule::Draw() {
     // Without a renderer (headless) nothing reads the draw list or the overlay's record,
     // unless a test or tool asked to keep them: the frame builds neither.

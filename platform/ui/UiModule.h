@@ -47,6 +47,7 @@ public:
     void BeginFrame() override;
     void Animate() override;
     void Draw() override;
+    bool DrawsScene() const override;
     void Shutdown() override;
 
     // The last frame's UI drawing (valid until the next Draw).

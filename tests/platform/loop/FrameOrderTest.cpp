@@ -139,3 +139,74 @@ TEST_F(FrameOrderTest, AdditiveLoadsAddScenesAndUnknownNamesAreRefused) {
 }
 
 }  // namespace
+
+// A pass skips the behaviours whose type keeps Behaviour's empty hook; whatever the type
+// does have must still run, however it came by it.
+struct Counts {
+    int steps = 0, updates = 0, lateUpdates = 0;
+};
+
+class CountsAll : public engine::Behaviour {
+public:
+    Counts counts;
+
+protected:
+    void OnPhysicsStep() override { ++counts.steps; }
+    void OnUpdate() override { ++counts.updates; }
+    void OnLateUpdate() override { ++counts.lateUpdates; }
+};
+
+class InheritsAll : public CountsAll {};  // every hook from a game class
+
+class CountsPrivately : public engine::Behaviour {
+public:
+    Counts counts;
+
+private:
+    void OnUpdate() override { ++counts.updates; }
+};
+
+class CountsFinally final : public engine::Behaviour {
+public:
+    Counts counts;
+
+protected:
+    void OnLateUpdate() override { ++counts.lateUpdates; }
+};
+
+class UpdatesOnly : public engine::Behaviour {
+public:
+    Counts counts;
+
+protected:
+    void OnUpdate() override { ++counts.updates; }
+};
+
+TEST_F(FrameOrderTest, EveryHookATypeHasRunsWhereverItCameFrom) {
+    auto& object = SceneObject::Create("Hooks");
+    Counts& all = object.AddComponent<CountsAll>().counts;
+    Counts& inherited = object.AddComponent<InheritsAll>().counts;
+    Counts& privately = object.AddComponent<CountsPrivately>().counts;
+    Counts& finally = object.AddComponent<CountsFinally>().counts;
+    Counts& updatesOnly = object.AddComponent<UpdatesOnly>().counts;
+    Step(0.02);  // starts them
+    for (Counts* counts : {&all, &inherited, &privately, &finally, &updatesOnly}) *counts = {};
+    Step(0.04);  // one frame of two physics steps
+
+    struct Case {
+        const char* name;
+        const Counts& counts;
+        int steps, updates, lateUpdates;
+    };
+    for (const Case& c : {Case{"all", all, 2, 1, 1}, Case{"inherited", inherited, 2, 1, 1},
+                          Case{"private", privately, 0, 1, 0}, Case{"final", finally, 0, 0, 1},
+                          Case{"update only", updatesOnly, 0, 1, 0}}) {
+        SCOPED_TRACE(c.name);
+        EXPECT_EQ(c.counts.steps, c.steps);
+        EXPECT_EQ(c.counts.updates, c.updates);
+        EXPECT_EQ(c.counts.lateUpdates, c.lateUpdates);
+    }
+}
+
+static_assert(engine::detail::FrameHooksOf<UpdatesOnly>::value == engine::kHookUpdate);
+static_assert(engine::detail::FrameHooksOf<InheritsAll>::value == engine::kEveryFrameHook);
