@@ -173,7 +173,15 @@ void Engine::SetPaused(bool paused) {
     LifecycleAccess::ForEachStarted([paused](Behaviour& b) { LifecycleAccess::OnApplicationPause(b, paused); });
 }
 
+bool Engine::ModulesDrawScene() const {
+    for (auto& module : _modules)
+        if (module->DrawsScene()) return true;
+    return false;
+}
+
 void Engine::RunPhysicsSteps() {
+    // Headless, nothing draws the steps' motion: it is not noted either.
+    MotionHistory::SetRecording(ModulesDrawScene());
     detail::TimeState& time = detail::TimeStateNow();
     const std::int64_t steps = detail::TakePhysicsSteps();
     // The steps of this frame end at the frame's time: step k of n happens at
@@ -196,9 +204,7 @@ void Engine::Draw() {
     // else runs, even if drawing fails.
     // Headless, no module looks: the poses stay as the game knows them.
     const detail::TimeState& time = detail::TimeStateNow();
-    bool looked = false;
-    for (auto& module : _modules) looked = looked || module->DrawsScene();
-    if (looked) MotionHistory::ApplyDrawPoses(static_cast<float>(time.physicsAccumulator / time.fixedDelta));
+    if (ModulesDrawScene()) MotionHistory::ApplyDrawPoses(static_cast<float>(time.physicsAccumulator / time.fixedDelta));
     struct Restore {
         ~Restore() { MotionHistory::RestorePoses(); }
     } restore;

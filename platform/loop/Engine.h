@@ -133,6 +133,8 @@ public:
 private:
     void ReadInput();
     void SetPaused(bool paused);
+    // Whether any module looks at the scene when it draws (MotionHistory eases for it).
+    bool ModulesDrawScene() const;
     void RunPhysicsSteps();
     void Draw();
 

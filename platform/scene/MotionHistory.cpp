@@ -37,6 +37,7 @@ Pose PoseOf(const Transform& t) { return {t.LocalPosition(), t.LocalRotation(), 
 }  // namespace
 
 void MotionHistory::BeginStep() {
+    if (!recording) return;
     History& h = State();
     for (Eased& e : h.eased) e.transform->_motionSlot = -1;
     h.eased.clear();  // keeps its capacity: steady steps allocate nothing
@@ -45,12 +46,13 @@ void MotionHistory::BeginStep() {
 }
 
 void MotionHistory::EndStep() {
+    if (!recording) return;
     History& h = State();
     for (Eased& e : h.eased) e.after = PoseOf(*e.transform);
     h.inStep = false;
 }
 
-void MotionHistory::BeforeChange(Transform& t) {
+void MotionHistory::NoteChange(Transform& t) {
     History& h = State();
     if (h.drawing) return;
     if (!h.inStep) {
@@ -98,6 +100,12 @@ void MotionHistory::RestorePoses() {
     if (!h.drawing) return;
     for (const Eased& e : h.eased) e.transform->SetLocalPoseExactly(e.after.position, e.after.rotation, e.after.scale);
     h.drawing = false;
+}
+
+void MotionHistory::SetRecording(bool on) {
+    if (on == recording) return;
+    if (!on) Reset();
+    recording = on;
 }
 
 int MotionHistory::EasedCount() { return static_cast<int>(State().eased.size()); }

@@ -15,6 +15,9 @@
 // begins to move (a new tile's bent coin placed for the first time) or that frame code
 // sets between steps (a restart puts the ball back) is drawn where it stands until the
 // next step moves it again, so a placement or a jump is never drawn as a slide.
+//
+// While nothing draws the scene (headless), nothing is noted: the frame loop turns the
+// record off, and the poses are only ever the game's own.
 
 #include <cstdint>
 #include <vector>
@@ -36,6 +39,10 @@ public:
     static void ApplyDrawPoses(float stepShare);
     static void RestorePoses();
 
+    // Whether the steps' motion is noted (the frame loop, before its steps: on while any
+    // module draws the scene). Turning it off forgets what was noted.
+    static void SetRecording(bool recording);
+
     // How many transforms the last step moved continuously (tests).
     static int EasedCount();
     // Forgets everything (a fresh engine).
@@ -44,9 +51,14 @@ public:
 private:
     friend class Transform;
     // A local value of `transform` is about to change.
-    static void BeforeChange(Transform& transform);
+    static void BeforeChange(Transform& transform) {
+        if (recording) NoteChange(transform);
+    }
+    static void NoteChange(Transform& transform);
     // `transform` goes away.
     static void Forget(Transform& transform);
+
+    static inline bool recording = true;
 };
 
 }  // namespace engine
