@@ -14,8 +14,17 @@ ENGINE_REGISTER_COMPONENT(Canvas, "Canvas");
 
 void Canvas::DescribeFields(FieldList<Canvas>& f) { f.Add("sortingOrder", &Canvas::_sortingOrder); }
 
+const CanvasScaler* Canvas::Scaler() const {
+    const std::uint32_t version = Owner().ComponentsVersion();
+    if (version != _scalerVersion || (_scaler && _scaler->IsBeingDestroyed())) {
+        _scaler = GetComponent<CanvasScaler>();
+        _scalerVersion = version;
+    }
+    return _scaler;
+}
+
 float Canvas::ScaleFactor() const {
-    const auto* scaler = GetComponent<CanvasScaler>();
+    const CanvasScaler* scaler = Scaler();
     // The scaler's own flag, not whether it is live yet: while a scene wakes up, the canvas
     // may be enabled before the scaler that sits after it on the same object.
     if (!scaler || !scaler->Enabled() || !Owner().ActiveInHierarchy()) return 1.0f;

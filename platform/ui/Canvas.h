@@ -14,12 +14,15 @@
 // only a group of the outer one's widgets. A screen canvas belongs on a root object (or
 // under parents that sit untransformed at the origin) with a RectTransform.
 
+#include <cstdint>
+
 #include "platform/scene/Behaviour.h"
 #include "platform/scene/Fields.h"
 
 namespace engine {
 
 class RectTransform;
+class CanvasScaler;
 
 class Canvas : public Behaviour {
 public:
@@ -42,7 +45,12 @@ protected:
     void OnDisable() override;
 
 private:
+    // The CanvasScaler on this object, looked up again only when its components change.
+    const CanvasScaler* Scaler() const;
+
     int _sortingOrder = 0;
+    mutable const CanvasScaler* _scaler = nullptr;
+    mutable std::uint32_t _scalerVersion = ~0u;  // the object's ComponentsVersion when looked up
 };
 
 }  // namespace engine
