@@ -5,6 +5,7 @@
 
 #include <cstdint>
 #include <string>
+#include <vector>
 
 namespace engine {
 
@@ -19,6 +20,22 @@ struct ObjectId {
         return {static_cast<std::uint32_t>(packed), static_cast<std::uint32_t>(packed >> 32)};
     }
 };
+
+class Object;
+
+namespace detail {
+// A place in the object table: the object there, and how many objects have held it.
+struct ObjectSlot {
+    Object* object = nullptr;
+    std::uint32_t generation = 1;
+};
+// The object table's places by index (platform/scene/Object.cpp hands them out); slot 0
+// stays empty: it stands for "no object". Here so that resolving a Ref is inlined.
+inline std::vector<ObjectSlot>& ObjectSlots() {
+    static std::vector<ObjectSlot> slots{ObjectSlot{}};
+    return slots;
+}
+}  // namespace detail
 
 class Object {
 public:
@@ -35,7 +52,12 @@ public:
     bool IsAlive() const { return _id.index != 0; }
 
     // The live object with this id, or null.
-    static Object* Find(ObjectId id);
+    static Object* Find(ObjectId id) {
+        const std::vector<detail::ObjectSlot>& slots = detail::ObjectSlots();
+        if (id.index == 0 || id.index >= slots.size()) return nullptr;
+        const detail::ObjectSlot& slot = slots[id.index];
+        return slot.generation == id.generation ? slot.object : nullptr;
+    }
     // Number of live objects (for tests and diagnostics).
     static std::size_t LiveCount();
 
