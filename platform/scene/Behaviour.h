@@ -59,6 +59,8 @@ protected:
 
 private:
     friend struct LifecycleAccess;
+    template <class, bool>
+    friend struct detail::FrameHooksOf;  // tells a final type's empty hooks from its own
     bool _enabled = true;
     bool _live = false;       // OnEnable has run and OnDisable has not run since
     bool _started = false;    // OnStart has run

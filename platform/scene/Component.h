@@ -27,11 +27,18 @@ enum FrameHook : std::uint8_t {
 
 namespace detail {
 // Whether the type's hook is Behaviour's own: its address is then a member of Behaviour.
-// Looked at from a class derived from T, which may name T's protected hooks; when the
-// hook cannot be named (declared private, or T is final) it counts as overridden.
+// Looked at from a class derived from T, which may name T's protected hooks, or for a
+// final T, which has none, as a friend of Behaviour, which may name Behaviour's; when the
+// hook cannot be named (declared private or protected in a final T) it counts as
+// overridden.
 template <class T, bool = std::is_final_v<T>>
 struct FrameHooksOf {
-    static constexpr std::uint8_t value = kEveryFrameHook;
+    using Empty = void (Behaviour::*)();
+    static constexpr bool physicsStepEmpty = requires { requires std::is_same_v<decltype(&T::OnPhysicsStep), Empty>; };
+    static constexpr bool updateEmpty = requires { requires std::is_same_v<decltype(&T::OnUpdate), Empty>; };
+    static constexpr bool lateUpdateEmpty = requires { requires std::is_same_v<decltype(&T::OnLateUpdate), Empty>; };
+    static constexpr std::uint8_t value = (physicsStepEmpty ? 0 : kHookPhysicsStep) | (updateEmpty ? 0 : kHookUpdate) |
+                                          (lateUpdateEmpty ? 0 : kHookLateUpdate);
 };
 template <class T>
 struct FrameHooksOf<T, false> : T {

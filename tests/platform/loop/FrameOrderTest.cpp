@@ -3,6 +3,7 @@
 #include <gmock/gmock.h>
 
 #include "platform/loop/Engine.h"
+#include "platform/physics/BoxCollider.h"
 #include "platform/scene/Lifetime.h"
 #include "platform/scene/Scene.h"
 #include "platform/time/Time.h"
@@ -210,3 +211,6 @@ TEST_F(FrameOrderTest, EveryHookATypeHasRunsWhereverItCameFrom) {
 
 static_assert(engine::detail::FrameHooksOf<UpdatesOnly>::value == engine::kHookUpdate);
 static_assert(engine::detail::FrameHooksOf<InheritsAll>::value == engine::kEveryFrameHook);
+// A final type's hooks are told apart too: its own, and the empty ones it keeps.
+static_assert(engine::detail::FrameHooksOf<CountsFinally>::value == engine::kHookLateUpdate);
+static_assert(engine::detail::FrameHooksOf<engine::BoxCollider>::value == 0);
