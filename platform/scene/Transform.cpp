@@ -1,6 +1,8 @@
 #include "platform/scene/Transform.h"
 
 #include <algorithm>
+#include <cmath>
+#include <cstring>
 
 #include <glm/gtc/matrix_transform.hpp>
 
@@ -12,6 +14,18 @@
 #include "platform/scene/World.h"
 
 namespace engine {
+namespace {
+
+bool SameBits(Vector3 a, Vector3 b) { return std::memcmp(&a, &b, sizeof a) == 0; }
+
+bool IsIdentity(Quaternion q) { return q.w == 1.0f && q.x == 0.0f && q.y == 0.0f && q.z == 0.0f; }
+
+bool FiniteAndNotZero(Vector3 v) {
+    auto fine = [](float f) { return f != 0.0f && std::isfinite(f); };
+    return fine(v.x) && fine(v.y) && fine(v.z);
+}
+
+}  // namespace
 
 Transform::~Transform() { MotionHistory::Forget(*this); }
 
@@ -19,6 +33,10 @@ Transform::~Transform() { MotionHistory::Forget(*this); }
 
 void Transform::SetLocalPosition(Vector3 position) {
     MotionHistory::BeforeChange(*this);
+    // The same value, bit for bit, moves nothing (the bent objects behind the camera are
+    // put back where they stand each step): what follows this transform is not told.
+    // A RectTransform hears of every write, which it may adopt as its anchored position.
+    if (!_isRect && SameBits(position, _localPosition)) return;
     _localPosition = position;
     WorldChanged();
     OnTransformChanged();
@@ -124,7 +142,10 @@ Vector3 Transform::TransformPoint(Vector3 localPoint) const {
 
 Vector3 Transform::InverseTransformPoint(Vector3 worldPoint) const {
     Vector3 inParent = _parent ? _parent->InverseTransformPoint(worldPoint) : worldPoint;
-    Vector3 unrotated = glm::inverse(_localRotation) * (inParent - _localPosition);
+    const Vector3 offset = inParent - _localPosition;
+    // Unrotated by no rotation at all, a point whose coordinates are finite and not zero
+    // comes out as it went in, bit for bit: the turn's terms are all zeros.
+    Vector3 unrotated = IsIdentity(_localRotation) && FiniteAndNotZero(offset) ? offset : glm::inverse(_localRotation) * offset;
     auto divide = [](float v, float s) { return s != 0.0f ? v / s : 0.0f; };
     return {divide(unrotated.x, _localScale.x), divide(unrotated.y, _localScale.y), divide(unrotated.z, _localScale.z)};
 }

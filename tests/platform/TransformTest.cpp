@@ -2,8 +2,11 @@
 
 #include <gmock/gmock.h>
 
+#include <array>
 #include <cstdint>
+#include <cstring>
 #include <functional>
+#include <limits>
 
 #include "platform/scene/SceneObject.h"
 #include "tests/support/HeadlessFixture.h"
@@ -118,6 +121,8 @@ TEST_F(TransformTest, KeptWorldValuesFollowEveryChangeAbove) {
         {"the middle's new parent moves", [&] { other.GetTransform().SetLocalPosition({0, 0, 4}); }, true},
         {"the old parent moves", [&] { root.GetTransform().SetLocalPosition({9, 9, 9}); }, false},
         {"the leaf is placed in the world", [&] { t.SetPosition({1, 2, 3}); }, true},
+        {"the leaf is put where it stands", [&] { t.SetLocalPosition(t.LocalPosition()); }, false},
+        {"the leaf's zero changes its sign", [&] { t.SetLocalPosition({0.0f, 1, 1}); t.SetLocalPosition({-0.0f, 1, 1}); }, true},
         {"nothing", [] {}, false},
     };
     for (const Case& c : cases) {
@@ -130,6 +135,34 @@ TEST_F(TransformTest, KeptWorldValuesFollowEveryChangeAbove) {
         ExpectNear(t.TransformPoint({0, 1, 0}), Vector3(t.LocalToWorldMatrix() * engine::Vector4(0, 1, 0, 1)));
         ExpectNear(t.LossyScale(), middle.GetTransform().Parent() == &root.GetTransform() ? root.GetTransform().LocalScale()
                                                                                           : Vector3(1.0f));
+    }
+}
+
+// A point brought into a parent's space comes out bit for bit as the full computation
+// (unrotating by the inverse rotation, then dividing by the scale) gives it, also where the
+// parent has no rotation: zeros keep their sign, infinities give what they give.
+TEST_F(TransformTest, PointsIntoLocalSpaceAreExactlyTheFullComputation) {
+    const float inf = std::numeric_limits<float>::infinity();
+    auto full = [](const engine::Transform& t, Vector3 world) {
+        Vector3 inParent = world - t.LocalPosition();
+        Vector3 unrotated = glm::inverse(t.LocalRotation()) * inParent;
+        return unrotated / t.LocalScale();
+    };
+    auto bits = [](Vector3 v) {
+        std::array<std::uint32_t, 3> b;
+        std::memcpy(b.data(), &v, sizeof v);
+        return b;
+    };
+    for (engine::Quaternion rotation : {math::Identity(), math::Euler(10, 20, 30)}) {
+        auto& object = SceneObject::Create("Object");
+        object.GetTransform().SetLocalPosition({1.5f, -2, 0.25f});
+        object.GetTransform().SetLocalRotation(rotation);
+        object.GetTransform().SetLocalScale({2, 0.5f, 3});
+        for (Vector3 world : {Vector3(3.1f, -7, 12), Vector3(1.5f, 5, 0.25f), Vector3(1.5f, -2, 0.25f), Vector3(0, -0.0f, -2),
+                              Vector3(inf, 1, 2), Vector3(-inf, 0, 1)}) {
+            SCOPED_TRACE(testing::Message() << world.x << ", " << world.y << ", " << world.z);
+            EXPECT_EQ(bits(object.GetTransform().InverseTransformPoint(world)), bits(full(object.GetTransform(), world)));
+        }
     }
 }
 
