@@ -4,6 +4,7 @@
 // walkers that SceneObject, Behaviour and the frame loop share. Not for game code.
 
 #include <cstdint>
+#include <cstring>
 #include <exception>
 #include <memory>
 #include <string_view>
@@ -104,11 +105,24 @@ private:
             Depth(int& d) : depth(d) { ++depth; }
             ~Depth() { --depth; }
         } depth(world.passDepth);
-        std::size_t count = world.behaviours.size();
-        for (std::size_t i = 0; i < count; ++i) {
-            if (!(world.ready[i] & bits)) continue;
-            Behaviour* behaviour = world.behaviours[i];
-            if (behaviour && behaviour->_live && behaviour->_started) visit(*behaviour);
+        const std::size_t count = world.behaviours.size();
+        const std::uint64_t inWord = std::uint64_t{bits} * 0x0101010101010101u;
+        for (std::size_t i = 0; i < count;) {
+            // Most behaviours have no such hook: eight that have none are passed at once.
+            // Read afresh each time, as a visit may start or stop a later behaviour.
+            if (i % 8 == 0 && count - i >= 8) {
+                std::uint64_t eight;
+                std::memcpy(&eight, world.ready.data() + i, sizeof eight);
+                if (!(eight & inWord)) {
+                    i += 8;
+                    continue;
+                }
+            }
+            if (world.ready[i] & bits) {
+                Behaviour* behaviour = world.behaviours[i];
+                if (behaviour && behaviour->_live && behaviour->_started) visit(*behaviour);
+            }
+            ++i;
         }
     }
 

@@ -209,6 +209,39 @@ TEST_F(FrameOrderTest, EveryHookATypeHasRunsWhereverItCameFrom) {
     }
 }
 
+// A pass passes over behaviours without its hook by the eight; a hook that enables or
+// disables a later behaviour of the same pass is still heeded, wherever that one stands.
+class Switcher : public engine::Behaviour {
+public:
+    std::vector<engine::Behaviour*> enable, disable;
+
+protected:
+    void OnUpdate() override {
+        for (engine::Behaviour* b : enable) b->SetEnabled(true);
+        for (engine::Behaviour* b : disable) b->SetEnabled(false);
+    }
+};
+
+TEST_F(FrameOrderTest, APassHeedsWhatAnEarlierHookOfItSwitches) {
+    auto& object = SceneObject::Create("Many");
+    auto& switcher = object.AddComponent<Switcher>();
+    std::vector<UpdatesOnly*> counted;
+    for (int i = 0; i < 40; ++i) {
+        for (int k = 0; k < 9; ++k) object.AddComponent<CountsFinally>();  // no update of its own
+        counted.push_back(&object.AddComponent<UpdatesOnly>());
+    }
+    Step(0.02);  // starts them
+    for (int i : {3, 17, 30}) counted[i]->SetEnabled(false);
+    switcher.enable = {counted[3], counted[30]};
+    switcher.disable = {counted[12], counted[25]};
+    for (UpdatesOnly* c : counted) c->counts = {};
+    Step(0.02);
+    for (int i = 0; i < 40; ++i) {
+        SCOPED_TRACE(i);
+        EXPECT_EQ(counted[i]->counts.updates, i == 12 || i == 17 || i == 25 ? 0 : 1);
+    }
+}
+
 static_assert(engine::detail::FrameHooksOf<UpdatesOnly>::value == engine::kHookUpdate);
 static_assert(engine::detail::FrameHooksOf<InheritsAll>::value == engine::kEveryFrameHook);
 // A final type's hooks are told apart too: its own, and the empty ones it keeps.
