@@ -1,6 +1,7 @@
 #include "platform/scene/TypeRegistry.h"
 
 #include <algorithm>
+#include <unordered_map>
 
 #include "platform/resources/DataAsset.h"
 #include "platform/scene/Component.h"
@@ -10,6 +11,11 @@ namespace {
 template <class Entry>
 struct Registry {
     std::vector<Entry> entries;
+    // The entries found by type so far, by the address of their type's record: comparing
+    // two different types' records compares their names, and cloning a tile asks for
+    // every component's type.
+    mutable std::unordered_map<const std::type_info*, std::size_t> byRecord;
+
     const Entry* Find(std::string_view name) const {
         for (const auto& entry : entries)
             if (entry.name == name) return &entry;
@@ -19,6 +25,12 @@ struct Registry {
         for (const auto& entry : entries)
             if (entry.type == type) return &entry;
         return nullptr;
+    }
+    const Entry* Find(const std::type_info& type) const {
+        if (auto found = byRecord.find(&type); found != byRecord.end()) return &entries[found->second];
+        const Entry* entry = Find(std::type_index(type));
+        if (entry) byRecord.emplace(&type, static_cast<std::size_t>(entry - entries.data()));
+        return entry;
     }
     void Add(Entry entry) {
         if (Find(entry.name) || Find(entry.type)) {
@@ -44,7 +56,7 @@ Registry<AssetType>& Assets() {
 }  // namespace
 
 const ComponentType* ComponentTypes::Find(std::string_view name) { return Components().Find(name); }
-const ComponentType* ComponentTypes::Find(const std::type_info& type) { return Components().Find(std::type_index(type)); }
+const ComponentType* ComponentTypes::Find(const std::type_info& type) { return Components().Find(type); }
 void ComponentTypes::Add(ComponentType type) { Components().Add(std::move(type)); }
 std::vector<std::string> ComponentTypes::Names() {
     std::vector<std::string> names;
@@ -64,7 +76,7 @@ bool ComponentTypes::HasMethod(const Component& target, std::string_view method)
 }
 
 const AssetType* AssetTypes::Find(std::string_view name) { return Assets().Find(name); }
-const AssetType* AssetTypes::Find(const std::type_info& type) { return Assets().Find(std::type_index(type)); }
+const AssetType* AssetTypes::Find(const std::type_info& type) { return Assets().Find(type); }
 void AssetTypes::Add(AssetType type) { Assets().Add(std::move(type)); }
 
 }  // namespace engine
