@@ -55,7 +55,14 @@ struct PhysicsBody {
         return depth == chainLength;
     }
 
+    // The hierarchy's version when the body was last known to be right: while no object
+    // anywhere has changed its parent or its components, there is nothing to walk.
+    std::uint64_t checkedAt = 0;
+
     RigidBody* AttachedRigidBody() {
+        const std::uint64_t hierarchy = SceneObject::HierarchyVersion();
+        if (hierarchy == checkedAt) return rigidBody;
+        checkedAt = hierarchy;
         if (ChainHolds()) return rigidBody;
         rigidBody = collider->AttachedRigidBody();
         int depth = 0;
