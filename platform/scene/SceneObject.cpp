@@ -63,8 +63,12 @@ Component& SceneObject::AttachComponent(std::unique_ptr<Component> component) {
 void SceneObject::SetActive(bool active) {
     if (_destroying || _activeSelf == active) return;
     _activeSelf = active;
-    ++ActivityCounter();
+    UiTreeChanged();  // a grid counts the cells shown, wherever it stands
     LifecycleAccess::Propagate(*this);
+}
+
+void SceneObject::UiTreeChanged() {
+    if (_transform && _transform->IsRectTransform()) ++UiTreeCounter();
 }
 
 namespace {

@@ -69,9 +69,11 @@ public:
     // place among its siblings (for caches of what lies up or down a hierarchy, such as a
     // collider's rigid body or the UI's layout).
     static std::uint64_t HierarchyVersion() { return HierarchyCounter(); }
-    // Grows each time any object is shown or hidden (SetActive); with the hierarchy's,
-    // for caches of what depends on which objects are active, such as the UI's layout.
-    static std::uint64_t ActivityVersion() { return ActivityCounter(); }
+    // Grows each time an object with a RectTransform (a UI object) gains or loses a
+    // component, changes its parent or its place among its siblings, is unlinked by a
+    // destroy, is shown or hidden, or turns active or inactive through a parent: for the
+    // UI's layout, which the rest of the scene (tiles cloned, coins picked up) leaves alone.
+    static std::uint64_t UiTreeVersion() { return UiTreeCounter(); }
 
     // ---- Finding objects in all loaded scenes (and the persistent one)
     // The first active object with this tag, or null.
@@ -106,13 +108,17 @@ private:
         static std::uint64_t counter = 1;
         return counter;
     }
-    static std::uint64_t& ActivityCounter() {
+    static std::uint64_t& UiTreeCounter() {
         static std::uint64_t counter = 1;
         return counter;
     }
+    // A change of this object's place in the tree (or of its activity): counted for the
+    // UI's layout when the object is a UI object.
+    void UiTreeChanged();
     void ComponentsChanged() {
         ++_componentsVersion;
         ++HierarchyCounter();
+        UiTreeChanged();
     }
 
     std::string _tag = "Untagged";

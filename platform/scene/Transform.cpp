@@ -228,6 +228,7 @@ void Transform::SetSiblingIndex(int index) {
         scene.AddRoot(Owner(), index);
     }
     ++SceneObject::HierarchyCounter();  // the order of siblings is the order of a grid's cells
+    Owner().UiTreeChanged();
 }
 
 void Transform::SetAsLastSibling() { SetSiblingIndex(1 << 30); }
@@ -271,6 +272,7 @@ void Transform::SetParent(Transform* parent, bool worldPositionStays) {
     _parent = parent;
     WorldChanged();
     ++SceneObject::HierarchyCounter();
+    owner.UiTreeChanged();
     if (parent) parent->_children.push_back(this);
     else newScene.AddRoot(owner);
 

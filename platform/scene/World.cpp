@@ -133,6 +133,7 @@ void StopRoutinesOf(const SceneObject& object) {
 void LifecycleAccess::Propagate(SceneObject& object, bool wholeTree) {
     const bool active = object._activeSelf && !object._destroying && ParentActive(object);
     if (active == object._activeInHierarchy && !wholeTree) return;
+    if (active != object._activeInHierarchy) object.UiTreeChanged();
     if (!active && object._activeInHierarchy) StopRoutinesOf(object);
     object._activeInHierarchy = active;
     if (!object._hooksDeferred) {
@@ -301,6 +302,7 @@ void LifecycleAccess::DestroyObjectNow(SceneObject& root) {
         transform._parent = nullptr;
         transform.WorldChanged();
         ++SceneObject::HierarchyCounter();
+        root.UiTreeChanged();
     } else {
         root._scene->RemoveRoot(root);
     }

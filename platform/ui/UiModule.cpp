@@ -110,8 +110,8 @@ void UiModule::LayoutCanvases() {
     detail::CollectRootCanvases(_canvases);
     for (Canvas* canvas : _canvases) canvas->FitToScreen();
     // A pass over the same canvases, with no rectangle, grid, parent, component or shown
-    // object changed since the last one, would place everything where it stands.
-    const LayoutInputs inputs{RectTransform::LayoutChanges(), SceneObject::HierarchyVersion(), SceneObject::ActivityVersion()};
+    // object of the UI changed since the last one, would place everything where it stands.
+    const LayoutInputs inputs{RectTransform::LayoutChanges(), SceneObject::UiTreeVersion()};
     if (inputs == _laidOutFrom && _canvases == _laidOutCanvases) return;
     // Content loading and cloning may have written layout fields directly.
     RectTransform::ForgetRects();
@@ -123,7 +123,7 @@ void UiModule::LayoutCanvases() {
         }
     }
     // What the pass itself changed is its result, not a change to lay out again.
-    _laidOutFrom = {RectTransform::LayoutChanges(), SceneObject::HierarchyVersion(), SceneObject::ActivityVersion()};
+    _laidOutFrom = {RectTransform::LayoutChanges(), SceneObject::UiTreeVersion()};
     _laidOutCanvases.assign(_canvases.begin(), _canvases.end());
 }
 

@@ -82,10 +82,10 @@ private:
     DebugGui _gui;
     EventSystem _events;
     std::vector<Canvas*> _canvases;  // reused each pass
-    // What the last layout pass started from (RectTransform::LayoutChanges and the scene's
-    // versions) and the canvases it laid out.
+    // What the last layout pass started from (RectTransform::LayoutChanges and the UI
+    // objects' tree version) and the canvases it laid out.
     struct LayoutInputs {
-        std::uint64_t rects = 0, hierarchy = 0, activity = 0;
+        std::uint64_t rects = 0, tree = 0;
         bool operator==(const LayoutInputs&) const = default;
     };
     LayoutInputs _laidOutFrom;
