@@ -110,7 +110,18 @@ Vector3 Transform::Position() const {
 }
 
 void Transform::SetPosition(Vector3 position) {
-    SetLocalPosition(_parent ? _parent->InverseTransformPoint(position) : position);
+    if (!_parent) return SetLocalPosition(position);
+    // Up to date, the parent's change count grows with any later change of it or above it:
+    // while it stands, the same place in the world is the same local position.
+    _parent->UpdateWorld();
+    const std::uint32_t parentChanges = _parent->_worldChanges;
+    if (_placedUnder != _parent || parentChanges != _placedUnderChanges || !SameBits(position, _placedAt)) {
+        _placedLocal = _parent->InverseTransformPoint(position);
+        _placedAt = position;
+        _placedUnder = _parent;
+        _placedUnderChanges = parentChanges;
+    }
+    SetLocalPosition(_placedLocal);
 }
 
 Quaternion Transform::Rotation() const {
@@ -262,6 +273,7 @@ void Transform::SetParent(Transform* parent, bool worldPositionStays) {
     // before mean another place now.
     _motionStep = 0;
     MotionHistory::Forget(*this);
+    _placedUnder = nullptr;
 
     Scene& oldScene = owner.GetScene();
     if (_parent) std::erase(_parent->_children, this);

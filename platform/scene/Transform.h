@@ -128,6 +128,13 @@ private:
     // its place in the list of eased transforms (-1: not in it).
     std::uint32_t _motionStep = 0;
     std::int32_t _motionSlot = -1;
+    // The last place in the world given to SetPosition and the local position it came to,
+    // under which parent and at which of its change counts (objects bent each physics step
+    // behind the camera are put at the same place again and again).
+    Vector3 _placedAt{0.0f};
+    Vector3 _placedLocal{0.0f};
+    const Transform* _placedUnder = nullptr;
+    std::uint32_t _placedUnderChanges = 0;
 };
 
 }  // namespace engine

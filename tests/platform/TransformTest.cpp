@@ -166,4 +166,45 @@ TEST_F(TransformTest, PointsIntoLocalSpaceAreExactlyTheFullComputation) {
     }
 }
 
+// The same place in the world is the same local position only while nothing above has
+// changed: a change anywhere up the chain, seen or not, moves where it lands.
+TEST_F(TransformTest, APlaceInTheWorldFollowsEveryChangeAbove) {
+    auto& root = SceneObject::Create("Root");
+    auto& middle = SceneObject::Create("Middle", &root.GetTransform());
+    auto& parent = SceneObject::Create("Parent", &middle.GetTransform());
+    auto& other = SceneObject::Create("Other");
+    other.GetTransform().SetLocalPosition({0, 7, 0});
+    auto& leaf = SceneObject::Create("Leaf", &parent.GetTransform());
+    engine::Transform& t = leaf.GetTransform();
+    const Vector3 place(3, -4, 12);
+    struct Case {
+        const char* change;
+        std::function<void()> apply;
+    };
+    const Case cases[] = {
+        {"nothing", [] {}},
+        {"the root moves, twice unseen", [&] {
+             root.GetTransform().SetLocalPosition({1, 0, 0});
+             root.GetTransform().SetLocalPosition({2, 0, 0});
+         }},
+        {"the root moves around a place set unseen", [&] {
+             root.GetTransform().SetLocalPosition({3, 0, 0});
+             t.SetPosition(place);
+             root.GetTransform().SetLocalPosition({4, 0, 0});
+         }},
+        {"the middle turns", [&] { middle.GetTransform().SetLocalRotation(math::Euler(0, 30, 0)); }},
+        {"the parent scales", [&] { parent.GetTransform().SetLocalScale({2, 2, 2}); }},
+        {"the middle gets a new parent", [&] { middle.GetTransform().SetParent(&other.GetTransform(), false); }},
+        {"the leaf gets a new parent", [&] { t.SetParent(&middle.GetTransform(), false); }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.change);
+        t.SetPosition(place);
+        c.apply();
+        t.SetPosition(place);
+        EXPECT_EQ(t.LocalPosition(), t.Parent()->InverseTransformPoint(place));
+        ExpectNear(t.Position(), place);
+    }
+}
+
 }  // namespace
