@@ -50,7 +50,7 @@ void LifecycleAccess::Unregister(Behaviour& behaviour) {
     WorldState& world = World();
     world.behaviours[static_cast<std::size_t>(behaviour._registryIndex)] = nullptr;
     world.ready[static_cast<std::size_t>(behaviour._registryIndex)] = 0;
-    world.behavioursHaveHoles = true;
+    ++world.behaviourHoles;
     behaviour._registryIndex = -1;
 }
 
@@ -65,7 +65,7 @@ void LifecycleAccess::MarkReady(Behaviour& behaviour) {
 
 void LifecycleAccess::CompactBehaviours() {
     WorldState& world = World();
-    if (!world.behavioursHaveHoles || world.passDepth > 0) return;
+    if (world.behaviourHoles * 4 <= world.behaviours.size() || world.passDepth > 0) return;
     std::erase(world.behaviours, nullptr);
     world.ready.resize(world.behaviours.size());
     for (std::size_t i = 0; i < world.behaviours.size(); ++i) {
@@ -73,7 +73,7 @@ void LifecycleAccess::CompactBehaviours() {
         behaviour._registryIndex = static_cast<int>(i);
         world.ready[i] = ReadyBits(behaviour);
     }
-    world.behavioursHaveHoles = false;
+    world.behaviourHoles = 0;
 }
 
 // ---- Activation

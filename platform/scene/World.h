@@ -32,7 +32,10 @@ struct WorldState {
     // type's FrameHook bits, else 0; so that a frame pass reads this dense list and
     // touches only the behaviours it calls.
     std::vector<std::uint8_t> ready;
-    bool behavioursHaveHoles = false;
+    // Entries of `behaviours` that are null. The list is closed up once they are a quarter
+    // of it: closing up touches every behaviour after the first hole, and a pass skips a
+    // hole as cheaply as a behaviour without the pass's hook.
+    std::size_t behaviourHoles = 0;
     int passDepth = 0;                   // > 0 while a frame pass walks `behaviours`
     std::vector<Ref<Behaviour>> pendingStarts;
     std::vector<ObjectId> pendingDestroys;
