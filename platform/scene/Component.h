@@ -61,7 +61,7 @@ public:
 
     // The scene object this component belongs to (valid for the component's whole life).
     SceneObject& Owner() const { return *_owner; }
-    Transform& GetTransform() const;
+    Transform& GetTransform() const { return *_transform; }
     // A component shares its scene object's name.
     const std::string& Name() const override;
     void SetName(std::string name) override;
@@ -90,6 +90,7 @@ private:
     template <class T, class... A>
     friend std::unique_ptr<T> detail::MakeComponent(A&&... args);
     SceneObject* _owner = nullptr;
+    Transform* _transform = nullptr;  // the owner's, kept here: read by most hooks
     std::uint8_t _frameHooks = kEveryFrameHook;  // a behaviour's hooks (FrameHook bits)
     bool _created = false;     // OnCreate has run (behaviours) / the component went live once
     bool _destroying = false;

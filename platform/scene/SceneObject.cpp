@@ -19,6 +19,7 @@ SceneObject& SceneObject::CreateDeferred(std::string name, std::unique_ptr<Trans
     object.SetName(std::move(name));
     object._hooksDeferred = true;
     transform->_owner = &object;
+    transform->_transform = transform.get();
     transform->_created = true;
     object._transform = transform.get();
     object._components.push_back(std::move(transform));
@@ -50,6 +51,7 @@ void SceneObject::EndConstruction() { LifecycleAccess::DispatchConstructed(*this
 Component& SceneObject::AttachComponent(std::unique_ptr<Component> component) {
     Component& attached = *component;
     attached._owner = this;
+    attached._transform = _transform;
     _components.push_back(std::move(component));
     ComponentsChanged();
     if (auto* behaviour = dynamic_cast<Behaviour*>(&attached)) LifecycleAccess::Register(*behaviour);
@@ -124,7 +126,6 @@ SceneObject* SceneObject::Find(std::string_view name) {
 
 Component::~Component() = default;
 
-Transform& Component::GetTransform() const { return _owner->GetTransform(); }
 const std::string& Component::Name() const { return _owner->Name(); }
 void Component::SetName(std::string name) { _owner->SetName(std::move(name)); }
 const std::string& Component::Tag() const { return _owner->Tag(); }
