@@ -55,7 +55,8 @@ TubePlanner::TubePlanner(Settings settings) : _settings(settings) {
     _cells.assign(cells, Open);
     _values.assign(static_cast<std::size_t>((_steps + 1) * Rates() * RowStride()), 0.0f);
     _bonus.assign(cells, 0.0f);
-    _binPoints.assign(static_cast<std::size_t>(_settings.bins), engine::Vector2(0.0f));
+    _binX.assign(static_cast<std::size_t>(_settings.bins), 0.0f);
+    _binY.assign(static_cast<std::size_t>(_settings.bins), 0.0f);
     _gain.assign(static_cast<std::size_t>(_settings.bins), 0.0f);
     _keepRow.assign(static_cast<std::size_t>(_settings.bins), 0.0f);
     _path.assign(static_cast<std::size_t>(_steps + 1), 0.0f);
@@ -121,7 +122,11 @@ bool TubePlanner::Touches(const Hazard& hazard, float angle, float z, const Ball
 void TubePlanner::PlaceBins(float track) {
     if (track == _binsTrack) return;
     _binsTrack = track;
-    for (int bin = 0; bin < _settings.bins; ++bin) _binPoints[static_cast<std::size_t>(bin)] = OnTrack(BinAngle(bin), track);
+    for (int bin = 0; bin < _settings.bins; ++bin) {
+        const engine::Vector2 at = OnTrack(BinAngle(bin), track);
+        _binX[static_cast<std::size_t>(bin)] = at.x;
+        _binY[static_cast<std::size_t>(bin)] = at.y;
+    }
 }
 
 // How many bins either way the ball can be from where it starts, at `step`: the roll-out
@@ -164,50 +169,120 @@ void TubePlanner::Solve(const BallState& ball, const Steering& steering, const s
     CheckPath();
 }
 
+// Only the rows the last plan marked have anything to clear.
 void TubePlanner::Clear() {
-    std::fill(_cells.begin(), _cells.end(), Open);
-    std::fill(_bonus.begin(), _bonus.end(), 0.0f);
+    const auto bins = static_cast<std::ptrdiff_t>(_settings.bins);
+    if (_markedFrom <= _markedTo)
+        std::fill(_cells.begin() + _markedFrom * bins, _cells.begin() + (_markedTo + 1) * bins, Open);
+    if (_coinsFrom <= _coinsTo)
+        std::fill(_bonus.begin() + _coinsFrom * bins, _bonus.begin() + (_coinsTo + 1) * bins, 0.0f);
+    _markedFrom = _coinsFrom = _steps;
+    _markedTo = _coinsTo = -1;
 }
 
 // ---- Marking the grid
+
+// The bins from `first` on, `count` of them round the tube: a count of a whole turn or
+// more is the whole row.
+TubePlanner::BinRuns TubePlanner::RunsFrom(int first, int count, int bins) {
+    BinRuns r;
+    if (count >= bins) {
+        r.runs[0][1] = bins;
+        return r;
+    }
+    if (count <= 0) return r;
+    const int wrapped = first % bins;
+    const int start = wrapped < 0 ? wrapped + bins : wrapped, end = start + count;
+    r.runs[0][0] = start;
+    r.runs[0][1] = std::min(end, bins);
+    r.runs[1][1] = std::max(0, end - bins);
+    return r;
+}
+
+TubePlanner::BinRuns TubePlanner::ReachRuns(int step) const {
+    const int half = ReachAt(step);
+    if (2 * half + 1 >= _settings.bins) return RunsFrom(0, _settings.bins, _settings.bins);
+    return RunsFrom(_centreBin - half, 2 * half + 1, _settings.bins);
+}
 
 void TubePlanner::MarkHazard(const Hazard& hazard, const BallState& ball) {
     const float reachZ = DepthExtent(hazard) + ball.radius + _settings.closeMargin;
     const float stride = std::max(ball.speed, 0.01f) * _settings.step;  // depth per step
     const int first = std::max(0, static_cast<int>(std::floor((hazard.centre.z - reachZ - ball.z) / stride)));
     const int last = std::min(_steps - 1, static_cast<int>(std::floor((hazard.centre.z + reachZ - ball.z) / stride)));
-    const float binWidth = 360.0f / static_cast<float>(_settings.bins);
+    if (first > last) return;
+    const int bins = _settings.bins;
+    const float binWidth = 360.0f / static_cast<float>(bins);
+    const float blocked = (ball.radius + _settings.margin) * (ball.radius + _settings.margin);
+    const float close = (ball.radius + _settings.closeMargin) * (ball.radius + _settings.closeMargin);
+    _markedFrom = std::min(_markedFrom, first);
+    _markedTo = std::max(_markedTo, last);
+    // A hazard that stands still (or has not started spinning) covers the same angles at
+    // every step: they are found once.
+    BinRuns still;
+    bool stillKnown = false;
     for (int step = first; step <= last; ++step) {
-        const Hazard at = At(hazard, (static_cast<float>(step) + 0.5f) * _settings.step);
+        const float seconds = (static_cast<float>(step) + 0.5f) * _settings.step;
+        const bool spun = hazard.spinSpeed * std::max(0.0f, seconds - hazard.spinDelay) != 0.0f;
+        const Hazard at = spun ? At(hazard, seconds) : hazard;
         const float from = ball.z + stride * static_cast<float>(step);
         const float z = std::clamp(at.centre.z, from, from + stride);
 
         // Only the angles from which the ball's circle comes near the box need a test.
-        const engine::Vector2 centre(at.centre);
-        const float distance = glm::length(centre);
-        const float near = SideExtent(at) + ball.radius + _settings.closeMargin;
-        int low = 0, high = _settings.bins - 1;
-        if (distance > 1e-4f) {
-            const float cosine = (ball.track * ball.track + distance * distance - near * near) / (2.0f * ball.track * distance);
-            if (cosine >= 1.0f) continue;
-            if (cosine > -1.0f) {
-                const float spread = std::acos(cosine) * engine::math::Rad2Deg;
-                const float middle = std::atan2(centre.y, centre.x) * engine::math::Rad2Deg;
-                low = static_cast<int>(std::floor((middle - spread) / binWidth));
-                high = static_cast<int>(std::ceil((middle + spread) / binWidth));
+        BinRuns near;
+        if (spun || !stillKnown) {
+            const engine::Vector2 centre(at.centre);
+            const float distance = glm::length(centre);
+            const float reach = SideExtent(at) + ball.radius + _settings.closeMargin;
+            int low = 0, high = bins - 1;
+            bool none = false;
+            if (distance > 1e-4f) {
+                const float cosine = (ball.track * ball.track + distance * distance - reach * reach) / (2.0f * ball.track * distance);
+                if (cosine >= 1.0f) none = true;
+                else if (cosine > -1.0f) {
+                    const float spread = std::acos(cosine) * engine::math::Rad2Deg;
+                    const float middle = std::atan2(centre.y, centre.x) * engine::math::Rad2Deg;
+                    low = static_cast<int>(std::floor((middle - spread) / binWidth));
+                    high = static_cast<int>(std::ceil((middle + spread) / binWidth));
+                }
             }
+            near = none ? BinRuns{} : RunsFrom(low, high - low + 1, bins);
+            if (!spun) {
+                still = near;
+                stillKnown = true;
+            }
+        } else {
+            near = still;
         }
-        const float blocked = (ball.radius + _settings.margin) * (ball.radius + _settings.margin);
-        const float close = (ball.radius + _settings.closeMargin) * (ball.radius + _settings.closeMargin);
-        for (int b = low; b <= high; ++b) {
-            const int wrapped = b % _settings.bins;
-            const int bin = wrapped < 0 ? wrapped + _settings.bins : wrapped;
-            unsigned char& cell = CellAt(step, bin);
-            if (cell == Blocked || !Reachable(step, bin)) continue;  // cells out of reach are never read
-            const float gap = SquaredGap(at, engine::Vector3(_binPoints[static_cast<std::size_t>(bin)], z));
-            if (gap <= blocked) cell = Blocked;
-            else if (gap <= close) cell = Close;
-        }
+
+        // Of those, the ones the ball can reach (the others are never read): the squared
+        // distance from the ball's centre to the nearest point of the box, bin by bin.
+        const BinRuns reachable = ReachRuns(step);
+        const engine::Vector3 c = at.centre;
+        const engine::Vector3 a0 = at.axes[0], a1 = at.axes[1], a2 = at.axes[2];
+        const engine::Vector3 h = at.halfSize;
+        const float oz = z - c.z;
+        const float oz0 = oz * a0.z, oz1 = oz * a1.z, oz2 = oz * a2.z;
+        unsigned char* __restrict cells = &CellAt(step, 0);
+        const float* __restrict xs = _binX.data();
+        const float* __restrict ys = _binY.data();
+        for (const auto& n : near.runs)
+            for (const auto& r : reachable.runs) {
+                const int begin = std::max(n[0], r[0]), end = std::min(n[1], r[1]);
+                for (int bin = begin; bin < end; ++bin) {
+                    const float ox = xs[bin] - c.x, oy = ys[bin] - c.y;
+                    const float along0 = std::clamp(ox * a0.x + oy * a0.y + oz0, -h.x, h.x);
+                    const float along1 = std::clamp(ox * a1.x + oy * a1.y + oz1, -h.y, h.y);
+                    const float along2 = std::clamp(ox * a2.x + oy * a2.y + oz2, -h.z, h.z);
+                    const float gx = xs[bin] - (((c.x + a0.x * along0) + a1.x * along1) + a2.x * along2);
+                    const float gy = ys[bin] - (((c.y + a0.y * along0) + a1.y * along1) + a2.y * along2);
+                    const float gz = z - (((c.z + a0.z * along0) + a1.z * along1) + a2.z * along2);
+                    const float gap = gx * gx + gy * gy + gz * gz;
+                    // A cell keeps the worst mark it has had (blocked over close over open).
+                    const unsigned char mark = gap <= blocked ? Blocked : gap <= close ? Close : Open;
+                    cells[bin] = std::max(cells[bin], mark);
+                }
+            }
     }
 }
 
@@ -219,6 +294,9 @@ void TubePlanner::MarkCoin(const Pickup& coin, const BallState& ball) {
     const float binWidth = 360.0f / static_cast<float>(_settings.bins);
     const int low = static_cast<int>(std::ceil((coin.angle - spread) / binWidth));
     const int high = static_cast<int>(std::floor((coin.angle + spread) / binWidth));
+    if (first > last || low > high) return;
+    _coinsFrom = std::min(_coinsFrom, first);
+    _coinsTo = std::max(_coinsTo, last);
     for (int step = first; step <= last; ++step)
         for (int b = low; b <= high; ++b) {
             const int bin = ((b % _settings.bins) + _settings.bins) % _settings.bins;
@@ -245,14 +323,8 @@ void TubePlanner::Evaluate() {
     float* gain = _gain.data();
     float* keep = _keepRow.data();
     for (int step = _steps - 1; step >= firstRead; --step) {
-        const int half = ReachAt(step);
-        int runs[2][2] = {{0, bins}, {0, 0}};
-        if (2 * half + 1 < bins) {
-            const int start = ((_centreBin - half) % bins + bins) % bins, end = start + 2 * half + 1;
-            runs[0][0] = start;
-            runs[0][1] = std::min(end, bins);
-            runs[1][1] = std::max(0, end - bins);
-        }
+        const BinRuns reach = ReachRuns(step);
+        const auto& runs = reach.runs;
         const float blockedValue = BLOCKED_VALUE + static_cast<float>(step);
         const unsigned char* cells = &CellAt(step, 0);
         const float* bonus = &BonusAt(step, 0);

@@ -134,6 +134,12 @@ private:
         return _values[static_cast<std::size_t>((step * Rates() + rate + _settings.topRate) * RowStride() + _settings.topRate + bin)];
     }
     float& BonusAt(int step, int bin) { return _bonus[static_cast<std::size_t>(step * _settings.bins + bin)]; }
+    // Bins of a row as at most two runs [begin, end) that do not wrap.
+    struct BinRuns {
+        int runs[2][2] = {{0, 0}, {0, 0}};
+    };
+    static BinRuns RunsFrom(int first, int count, int bins);
+    BinRuns ReachRuns(int step) const;
     void Clear();
     void PlaceBins(float track);
     void FindReach(const BallState& ball, const Steering& steering);
@@ -170,7 +176,9 @@ private:
     std::vector<unsigned char> _cells;
     std::vector<float> _values;
     std::vector<float> _bonus;
-    std::vector<engine::Vector2> _binPoints;  // the ball's centre at each bin's angle
+    std::vector<float> _binX, _binY;          // the ball's centre at each bin's angle
+    int _markedFrom = 0, _markedTo = -1;      // the rows of cells marked (none when from > to)
+    int _coinsFrom = 0, _coinsTo = -1;        // the rows with a coin's bonus
     float _binsTrack = -1.0f;                 // the distance from the axis they are for
     int _centreBin = 0;                       // the ball's bin now
     int _rolloutReach = 0;                    // bins either way the roll-out can turn it
