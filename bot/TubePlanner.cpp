@@ -60,6 +60,7 @@ TubePlanner::TubePlanner(Settings settings) : _settings(settings) {
     _gain.assign(static_cast<std::size_t>(_settings.bins), 0.0f);
     _keepRow.assign(static_cast<std::size_t>(_settings.bins), 0.0f);
     _path.assign(static_cast<std::size_t>(_steps + 1), 0.0f);
+    _stepFrames.assign(static_cast<std::size_t>(std::min(_settings.rolloutSteps, _steps)), 0);
     // The roll-out's frames, at any frame time down to a thousandth of a second.
     _frames.reserve(static_cast<std::size_t>(std::ceil(static_cast<float>(_settings.rolloutSteps) * _settings.step / 1e-3f)) + 2);
 }
@@ -70,7 +71,9 @@ namespace {
 // results: a float plus a half is exact in a double).
 int RoundToInt(float x) {
     const double d = x;
-    return d >= 0.0 ? static_cast<int>(d + 0.5) : -static_cast<int>(0.5 - d);
+    // Both ways, then the one that applies: a choice, not a jump the processor must guess.
+    const int up = static_cast<int>(d + 0.5), down = -static_cast<int>(0.5 - d);
+    return d >= 0.0 ? up : down;
 }
 
 float Wrapped(float t, float length) { return std::clamp(t - std::floor(t / length) * length, 0.0f, length); }
@@ -306,12 +309,64 @@ void TubePlanner::MarkCoin(const Pickup& coin, const BallState& ball) {
 
 // ---- Searching it
 
-// Row by row from the horizon back, each state's value the best of the (up to three)
-// rates it can turn at next, read from the next step's row of that rate at the bin it
-// turns to. Only the steps after the roll-out are read (the roll-out plays the first ones
-// out itself), and of each only the bins the ball can reach by then, one or two runs of
-// the row. A row's ends are copied into its margins once it is done, so that the row
-// before reads it straight, in one pass per rate.
+namespace {
+
+// The loop that follows has no iteration that reads what another writes: the vectoriser
+// need not check that the rows it reads and writes do not overlap.
+#if defined(__clang__)
+#define BOT_INDEPENDENT_ITERATIONS _Pragma("clang loop vectorize(assume_safety)")
+#elif defined(__GNUC__)
+#define BOT_INDEPENDENT_ITERATIONS _Pragma("GCC ivdep")
+#else
+#define BOT_INDEPENDENT_ITERATIONS
+#endif
+
+// One step's values at the bins [begin, end), every rate in one pass: each state's value
+// the best of the (up to three) rates it can turn at next, read from the next step's row
+// of that rate at the bin it turns to (`after`, each row shifted by its turn), less that
+// turn's cost. A blocked cell's value is its own; another's is the best way on plus its
+// gain: value * keep + gain, which is exact either way and needs no branch.
+template <int TOP>
+void EvaluateBins(float* const* rows, const float* const* afterRows, const float (*costs)[3], const float* keep,
+                  const float* gain, int begin, int end) {
+    constexpr int RATES = 2 * TOP + 1;
+    float* here[RATES];
+    const float* after[RATES];
+    float cost[RATES][3];
+    for (int r = 0; r < RATES; ++r) {
+        here[r] = rows[r];
+        after[r] = afterRows[r];
+        for (int k = 0; k < 3; ++k) cost[r][k] = costs[r][k];
+    }
+    BOT_INDEPENDENT_ITERATIONS
+    for (int bin = begin; bin < end; ++bin) {
+        float next[RATES];
+        for (int r = 0; r < RATES; ++r) next[r] = after[r][bin];
+        const float k = keep[bin], g = gain[bin];
+        for (int r = 0; r < RATES; ++r) {
+            // The same rate and one either way, where they exist (an edge rate repeats its
+            // own, which changes no maximum).
+            const int lower = r > 0 ? r - 1 : r, upper = r < RATES - 1 ? r + 1 : r;
+            float best = BLOCKED_VALUE * 2.0f;
+            best = std::max(best, next[lower] - cost[r][0]);
+            best = std::max(best, next[r] - cost[r][1]);
+            best = std::max(best, next[upper] - cost[r][2]);
+            here[r][bin] = best * k + g;
+        }
+    }
+}
+
+using EvaluateBinsFunction = void (*)(float* const*, const float* const*, const float (*)[3], const float*, const float*,
+                                      int, int);
+constexpr EvaluateBinsFunction EVALUATE_BINS[] = {nullptr,           EvaluateBins<1>, EvaluateBins<2>, EvaluateBins<3>,
+                                                  EvaluateBins<4>,   EvaluateBins<5>, EvaluateBins<6>, EvaluateBins<7>};
+
+}  // namespace
+
+// Row by row from the horizon back (EvaluateBins). Only the steps after the roll-out are
+// read (the roll-out plays the first ones out itself), and of each only the bins the ball
+// can reach by then, one or two runs of the row. A row's ends are copied into its margins
+// once it is done, so that the row before reads it straight, without a wrapped index.
 void TubePlanner::Evaluate() {
     const int bins = _settings.bins;
     const int top = _settings.topRate;
@@ -322,42 +377,44 @@ void TubePlanner::Evaluate() {
     const int firstRead = std::min(_settings.rolloutSteps, _steps);
     float* gain = _gain.data();
     float* keep = _keepRow.data();
+    constexpr int MOST_RATES = 15;
+    float costs[MOST_RATES][3];
+    for (int rate = 0; rate < rates; ++rate) {
+        const int lower = std::max(0, rate - 1), upper = std::min(rates - 1, rate + 1);
+        for (int k = 0; k < 3; ++k) {
+            const int next = std::clamp(rate - 1 + k, lower, upper);
+            costs[rate][k] = _settings.turnCost * static_cast<float>(std::abs(next - top)) +
+                             _settings.rateCost * static_cast<float>(std::abs(next - rate));
+        }
+    }
+    const EvaluateBinsFunction evaluateBins = EVALUATE_BINS[top];
     for (int step = _steps - 1; step >= firstRead; --step) {
         const BinRuns reach = ReachRuns(step);
-        const auto& runs = reach.runs;
         const float blockedValue = BLOCKED_VALUE + static_cast<float>(step);
         const unsigned char* cells = &CellAt(step, 0);
         const float* bonus = &BonusAt(step, 0);
-        // A blocked cell's value is its own; another's is the best way on plus its gain:
-        // value * keep + added, which is exact either way and needs no branch.
-        for (const auto& run : runs)
+        // A cell's gain, as sums of terms that are exact zeros where they do not apply
+        // (the cell's marks are 0, 1 and 2, so its bits say close and blocked).
+        const float closeCost = _settings.closeCost;
+        for (const auto& run : reach.runs)
             for (int bin = run[0]; bin < run[1]; ++bin) {
-                const bool blocked = cells[bin] == Blocked;
-                keep[bin] = blocked ? 0.0f : 1.0f;
-                gain[bin] = blocked ? blockedValue : bonus[bin] - (cells[bin] == Close ? _settings.closeCost : 0.0f);
+                const int cell = cells[bin];
+                const auto blocked = static_cast<float>(cell >> 1), close = static_cast<float>(cell & 1);
+                const float open = bonus[bin] - close * closeCost;
+                keep[bin] = 1.0f - blocked;
+                gain[bin] = open * (1.0f - blocked) + blocked * blockedValue;
             }
+        float* rows[MOST_RATES];
+        const float* after[MOST_RATES];
         for (int rate = 0; rate < rates; ++rate) {
-            float* __restrict here = &ValueAt(step, 0, rate - top);
-            // The rates it may turn at next: the same and one either way, where they exist
-            // (an edge rate repeats its own, which changes no maximum).
-            const int lower = std::max(0, rate - 1), upper = std::min(rates - 1, rate + 1);
-            const float* __restrict after[3];
-            float cost[3];
-            for (int k = 0; k < 3; ++k) {
-                const int next = std::clamp(rate - 1 + k, lower, upper);
-                cost[k] = _settings.turnCost * static_cast<float>(std::abs(next - top)) +
-                          _settings.rateCost * static_cast<float>(std::abs(next - rate));
-                after[k] = &ValueAt(step + 1, next - top, next - top);  // its row, shifted by its turn
-            }
-            for (const auto& run : runs)
-                for (int bin = run[0]; bin < run[1]; ++bin) {
-                    float best = BLOCKED_VALUE * 2.0f;
-                    best = std::max(best, after[0][bin] - cost[0]);
-                    best = std::max(best, after[1][bin] - cost[1]);
-                    best = std::max(best, after[2][bin] - cost[2]);
-                    here[bin] = best * keep[bin] + gain[bin];
-                }
-            // The margins: each end's bins again beyond the other end.
+            rows[rate] = &ValueAt(step, 0, rate - top);
+            after[rate] = &ValueAt(step + 1, rate - top, rate - top);  // its row, shifted by its turn
+        }
+        for (const auto& run : reach.runs)
+            if (run[0] < run[1]) evaluateBins(rows, after, costs, keep, gain, run[0], run[1]);
+        // The margins: each end's bins again beyond the other end.
+        for (int rate = 0; rate < rates; ++rate) {
+            float* here = rows[rate];
             for (int k = 1; k <= top; ++k) {
                 here[-k] = here[bins - k];
                 here[bins - 1 + k] = here[k - 1];
@@ -376,41 +433,87 @@ float TubePlanner::Next(int step, int bin, int rate, int next) {
 
 // ---- Playing out the first steps
 
+// How many frames each step of a roll-out plays: every roll-out starts at the same time and
+// steps alike, so they are counted once a plan.
+void TubePlanner::CountFrames(const Steering& steering) {
+    const int steps = std::min(_settings.rolloutSteps, _steps);
+    const float frame = std::max(steering.frameTime, 1e-4f);
+    float time = 0.0f;
+    for (int step = 0; step < steps; ++step) {
+        const float end = static_cast<float>(step + 1) * _settings.step;
+        int frames = 0;
+        while (time < end - 1e-5f) {
+            time += frame;
+            ++frames;
+        }
+        _stepFrames[static_cast<std::size_t>(step)] = frames;
+    }
+}
+
+// Where a ball at `angle` with its steering at `sweep` ends a step that began in `bin` at
+// `rate`: its bin and rate then and what the turn cost.
+inline void TubePlanner::EndStep(float angle, float sweep, int& bin, int& rate, float& value, const Steering& steering) const {
+    const int bins = _settings.bins;
+    const float binWidth = 360.0f / static_cast<float>(bins);
+    const int next = Bin(angle);
+    const int moved = std::abs(WrapNear(next - bin + bins / 2, bins) - bins / 2);
+    const int nextRate =
+        std::clamp(RoundToInt(steering.maxRate * sweep * _settings.step / binWidth), -_settings.topRate, _settings.topRate);
+    value -= _settings.turnCost * static_cast<float>(moved) + _settings.rateCost * static_cast<float>(std::abs(nextRate - rate));
+    bin = next;
+    rate = nextRate;
+}
+
 // One step of a roll-out: false when its cell is blocked (the roll-out ends there).
 bool TubePlanner::RollStep(RollState& state, int step, float command, const Steering& steering, bool record) {
-    const float binWidth = 360.0f / static_cast<float>(_settings.bins);
     const float frame = std::max(steering.frameTime, 1e-4f);
     if (record) _path[static_cast<std::size_t>(step)] = engine::math::Repeat(state.angle, 360.0f);
     const unsigned char cell = CellAt(step, state.bin);
     if (cell == Blocked) return false;
     state.value += BonusAt(step, state.bin) - (cell == Close ? _settings.closeCost : 0.0f);
-    const float end = static_cast<float>(step + 1) * _settings.step;
-    while (state.time < end - 1e-5f) {
+    for (int f = 0, frames = _stepFrames[static_cast<std::size_t>(step)]; f < frames; ++f) {
         state.angle += steering.maxRate * state.sweep * frame;
         state.sweep += (command - state.sweep) * steering.smoothing;
-        state.time += frame;
         if (record && _frames.size() < _frames.capacity()) _frames.push_back({command, state.angle, state.sweep});
     }
-    const int next = Bin(state.angle);
-    const int moved = std::abs(WrapNear(next - state.bin + _settings.bins / 2, _settings.bins) - _settings.bins / 2);
-    const int nextRate = std::clamp(RoundToInt(steering.maxRate * state.sweep * _settings.step / binWidth),
-                                    -_settings.topRate, _settings.topRate);
-    state.value -= _settings.turnCost * static_cast<float>(moved) +
-                   _settings.rateCost * static_cast<float>(std::abs(nextRate - state.rate));
-    state.bin = next;
-    state.rate = nextRate;
+    EndStep(state.angle, state.sweep, state.bin, state.rate, state.value, steering);
     return true;
 }
 
 TubePlanner::RollState TubePlanner::RollStart(const BallState& ball, const Steering& steering) const {
-    return RollState{ball.angle, steering.sweep, 0.0f, 0.0f, Bin(ball.angle), 0};
+    return RollState{ball.angle, steering.sweep, 0.0f, Bin(ball.angle), 0};
 }
 
-float TubePlanner::RollOn(RollState state, int fromStep, float command, const Steering& steering) {
+// Many roll-outs from `fromStep` on, each from its own state with its own command, side by
+// side: step by step each one does what RollStep does, and the independent roll-outs keep
+// the processor busy where one alone would wait on its own results. Their values go into
+// `values`.
+void TubePlanner::RollOnAll(Lanes& lanes, int fromStep, const Steering& steering) {
     const int steps = std::min(_settings.rolloutSteps, _steps);
-    for (int step = fromStep; step < steps; ++step)
-        if (!RollStep(state, step, command, steering, false)) return BLOCKED_VALUE + static_cast<float>(step);
-    return state.value + ValueAt(steps, state.bin, state.rate);
+    const int count = lanes.count;
+    const float frame = std::max(steering.frameTime, 1e-4f);
+    bool alive[MAX_LANES];
+    for (int l = 0; l < count; ++l) alive[l] = true;
+    for (int step = fromStep; step < steps; ++step) {
+        const unsigned char* cells = &CellAt(step, 0);
+        const float* bonus = &BonusAt(step, 0);
+        for (int l = 0; l < count; ++l) {
+            const unsigned char cell = cells[lanes.bin[l]];
+            if (alive[l] && cell == Blocked) {
+                alive[l] = false;
+                lanes.values[l] = BLOCKED_VALUE + static_cast<float>(step);
+            }
+            lanes.value[l] += bonus[lanes.bin[l]] - (cell == Close ? _settings.closeCost : 0.0f);
+        }
+        for (int f = 0, frames = _stepFrames[static_cast<std::size_t>(step)]; f < frames; ++f)
+            for (int l = 0; l < count; ++l) {
+                lanes.angle[l] += steering.maxRate * lanes.sweep[l] * frame;
+                lanes.sweep[l] += (lanes.command[l] - lanes.sweep[l]) * steering.smoothing;
+            }
+        for (int l = 0; l < count; ++l) EndStep(lanes.angle[l], lanes.sweep[l], lanes.bin[l], lanes.rate[l], lanes.value[l], steering);
+    }
+    for (int l = 0; l < count; ++l)
+        if (alive[l]) lanes.values[l] = lanes.value[l] + ValueAt(steps, lanes.bin[l], lanes.rate[l]);
 }
 
 float TubePlanner::Rollout(const BallState& ball, const Steering& steering, float first, int switchAt, float then,
@@ -429,11 +532,62 @@ float TubePlanner::Rollout(const BallState& ball, const Steering& steering, floa
     return state.value + ValueAt(steps, state.bin, state.rate);
 }
 
+namespace {
+
+constexpr float COMMANDS[] = {-1.0f, -0.6f, -0.3f, 0.0f, 0.3f, 0.6f, 1.0f};
+constexpr int COMMAND_COUNT = sizeof(COMMANDS) / sizeof(COMMANDS[0]);
+constexpr int SWITCHES[] = {1, 3, 6};
+constexpr int SWITCH_COUNT = sizeof(SWITCHES) / sizeof(SWITCHES[0]);
+
+}  // namespace
+
 void TubePlanner::ChooseCommand(const BallState& ball, const Steering& steering) {
-    static constexpr float COMMANDS[] = {-1.0f, -0.6f, -0.3f, 0.0f, 0.3f, 0.6f, 1.0f};
-    static constexpr int SWITCHES[] = {1, 3, 6};
-    constexpr int kSwitches = sizeof(SWITCHES) / sizeof(SWITCHES[0]);
+    static_assert(COMMAND_COUNT * (COMMAND_COUNT - 1) <= MAX_LANES, "a switch time's roll-outs side by side");
+    CountFrames(steering);
     const int steps = std::min(_settings.rolloutSteps, _steps);
+    // Each first command alone, keeping where it stood at each switch: every switch to
+    // another command goes on from there, step for step as a whole roll-out would.
+    float alone[COMMAND_COUNT];
+    int blockedAt[COMMAND_COUNT];
+    RollState atSwitch[COMMAND_COUNT][SWITCH_COUNT];
+    for (int c = 0; c < COMMAND_COUNT; ++c) {
+        RollState state = RollStart(ball, steering);
+        blockedAt[c] = -1;
+        for (int step = 0; step < steps && blockedAt[c] < 0; ++step) {
+            for (int i = 0; i < SWITCH_COUNT; ++i)
+                if (SWITCHES[i] == step) atSwitch[c][i] = state;
+            if (!RollStep(state, step, COMMANDS[c], steering, false)) blockedAt[c] = step;
+        }
+        alone[c] = blockedAt[c] >= 0 ? BLOCKED_VALUE + static_cast<float>(blockedAt[c])
+                                     : state.value + ValueAt(steps, state.bin, state.rate);
+    }
+    // The switches, all of one switch time side by side. A first command that is blocked
+    // before the switch is worth the same whatever follows.
+    float switched[SWITCH_COUNT][COMMAND_COUNT][COMMAND_COUNT];
+    for (int i = 0; i < SWITCH_COUNT; ++i) {
+        const int at = SWITCHES[i];
+        Lanes lanes;
+        for (int c = 0; c < COMMAND_COUNT; ++c) {
+            const bool sameAsAlone = at >= steps || (blockedAt[c] >= 0 && blockedAt[c] < at);
+            for (int d = 0; d < COMMAND_COUNT; ++d) {
+                switched[i][c][d] = alone[c];
+                if (sameAsAlone || d == c) continue;
+                const RollState& from = atSwitch[c][i];
+                const int l = lanes.count++;
+                lanes.angle[l] = from.angle;
+                lanes.sweep[l] = from.sweep;
+                lanes.value[l] = from.value;
+                lanes.bin[l] = from.bin;
+                lanes.rate[l] = from.rate;
+                lanes.command[l] = COMMANDS[d];
+                lanes.from[l] = c * COMMAND_COUNT + d;
+            }
+        }
+        if (lanes.count == 0) continue;
+        RollOnAll(lanes, at, steering);
+        for (int l = 0; l < lanes.count; ++l) switched[i][lanes.from[l] / COMMAND_COUNT][lanes.from[l] % COMMAND_COUNT] = lanes.values[l];
+    }
+
     float best = BLOCKED_VALUE * 4.0f, first = 0.0f, then = 0.0f;
     int switchAt = _settings.rolloutSteps;
     auto consider = [&](float value, float a, int at, float b) {
@@ -446,26 +600,12 @@ void TubePlanner::ChooseCommand(const BallState& ball, const Steering& steering)
             then = b;
         }
     };
-    for (float a : COMMANDS) {
-        // The first command alone, keeping where it stood at each switch: every switch to
-        // another command goes on from there, step for step as a whole roll-out would.
-        RollState state = RollStart(ball, steering);
-        RollState atSwitch[kSwitches];
-        int blockedAt = -1;
-        for (int step = 0; step < steps && blockedAt < 0; ++step) {
-            for (int i = 0; i < kSwitches; ++i)
-                if (SWITCHES[i] == step) atSwitch[i] = state;
-            if (!RollStep(state, step, a, steering, false)) blockedAt = step;
-        }
-        const float alone =
-            blockedAt >= 0 ? BLOCKED_VALUE + static_cast<float>(blockedAt) : state.value + ValueAt(steps, state.bin, state.rate);
-        consider(alone, a, _settings.rolloutSteps, a);
-        for (int i = 0; i < kSwitches; ++i) {
-            const int at = SWITCHES[i];
-            const bool sameAsAlone = at >= steps || (blockedAt >= 0 && blockedAt < at);
-            for (float b : COMMANDS)
-                if (b != a) consider(sameAsAlone ? alone : RollOn(atSwitch[i], at, b, steering), a, at, b);
-        }
+    for (int c = 0; c < COMMAND_COUNT; ++c) {
+        const float a = COMMANDS[c];
+        consider(alone[c], a, _settings.rolloutSteps, a);
+        for (int i = 0; i < SWITCH_COUNT; ++i)
+            for (int d = 0; d < COMMAND_COUNT; ++d)
+                if (d != c) consider(switched[i][c][d], a, SWITCHES[i], COMMANDS[d]);
     }
     int bin = 0, rate = 0;
     Rollout(ball, steering, first, switchAt, then, true, &bin, &rate);

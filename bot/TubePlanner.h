@@ -150,19 +150,33 @@ private:
     void Evaluate();
     float Next(int step, int bin, int rate, int next);
     // Where a roll-out stands at the start of a step: the ball's angle (degrees, not
-    // wrapped) and sweep, the value gathered, the time played, its bin and rate.
+    // wrapped) and sweep, the value gathered, its bin and rate.
     struct RollState {
         float angle = 0.0f;
         float sweep = 0.0f;
         float value = 0.0f;
-        float time = 0.0f;
         int bin = 0;
         int rate = 0;
     };
     RollState RollStart(const BallState& ball, const Steering& steering) const;
+    void CountFrames(const Steering& steering);
+    void EndStep(float angle, float sweep, int& bin, int& rate, float& value, const Steering& steering) const;
     bool RollStep(RollState& state, int step, float command, const Steering& steering, bool record);
-    // The value of going on from `state` at `fromStep` with `command` to the roll-out's end.
-    float RollOn(RollState state, int fromStep, float command, const Steering& steering);
+    // Roll-outs played side by side: each lane a roll-out's state, its command, and (once
+    // played) its value; `from` says which it is.
+    static constexpr int MAX_LANES = 42;
+    struct Lanes {
+        int count = 0;
+        float angle[MAX_LANES];
+        float sweep[MAX_LANES];
+        float value[MAX_LANES];
+        float command[MAX_LANES];
+        float values[MAX_LANES];
+        int bin[MAX_LANES];
+        int rate[MAX_LANES];
+        int from[MAX_LANES];
+    };
+    void RollOnAll(Lanes& lanes, int fromStep, const Steering& steering);
     // One roll-out: `first` for `switchAt` steps, then `then`. Its value; with `record`, its
     // angles go into the path and its end state into the arguments that follow.
     float Rollout(const BallState& ball, const Steering& steering, float first, int switchAt, float then, bool record,
@@ -184,6 +198,7 @@ private:
     int _rolloutReach = 0;                    // bins either way the roll-out can turn it
     std::vector<float> _gain;                 // Evaluate's scratch rows
     std::vector<float> _keepRow;
+    std::vector<int> _stepFrames;  // frames in each step of a roll-out
     std::vector<float> _path;  // the planned angle at the start of each step, degrees
     std::vector<PlannedFrame> _frames;  // the chosen roll-out, frame by frame
     float _command = 0.0f;
