@@ -76,6 +76,24 @@ int RoundToInt(float x) {
     return d >= 0.0 ? up : down;
 }
 
+// std::floor and RoundToInt again, in forms the vectoriser takes: conversions to whole
+// numbers and choices between them. They give the same results (checked for every float
+// below 10^9 in size), but only where the conversion to an int cannot overflow: FloorOf is
+// for values below 2^31 in size, RoundedOf for values of an int's range less a half.
+float FloorOf(float x) {
+    const int truncated = static_cast<int>(x);
+    return static_cast<float>(truncated - (static_cast<float>(truncated) > x ? 1 : 0));
+}
+
+int RoundedOf(float x) {
+    // A float less its whole part is exact, so this rounds halves away from zero as the
+    // double in RoundToInt does.
+    const float size = std::abs(x);
+    const int whole = static_cast<int>(size);
+    const int rounded = whole + (size - static_cast<float>(whole) >= 0.5f ? 1 : 0);
+    return x >= 0.0f ? rounded : -rounded;
+}
+
 float Wrapped(float t, float length) { return std::clamp(t - std::floor(t / length) * length, 0.0f, length); }
 
 // `value` wrapped into [0, count) for a value less than a count away from it: the same as
@@ -140,6 +158,8 @@ void TubePlanner::FindReach(const BallState& ball, const Steering& steering) {
     const float frame = std::max(steering.frameTime, 1e-4f);
     const float frames = static_cast<float>(rolled) * _settings.step / frame + 2.0f;
     const float degrees = std::abs(steering.maxRate) * std::max(1.0f, std::abs(steering.sweep)) * frame * frames;
+    _rollStartAngle = std::abs(ball.angle);
+    _rolloutDegrees = degrees;
     const float binWidth = 360.0f / static_cast<float>(_settings.bins);
     // Rounding to bins on the way, and a bin more to be sure.
     const float rolledBins = std::min(degrees / binWidth + 3.0f, static_cast<float>(_settings.bins));
@@ -491,7 +511,16 @@ TubePlanner::RollState TubePlanner::RollStart(const BallState& ball, const Steer
 void TubePlanner::RollOnAll(Lanes& lanes, int fromStep, const Steering& steering) {
     const int steps = std::min(_settings.rolloutSteps, _steps);
     const int count = lanes.count;
+    const int bins = _settings.bins, top = _settings.topRate;
     const float frame = std::max(steering.frameTime, 1e-4f);
+    const float maxRate = steering.maxRate, smoothing = steering.smoothing, stepTime = _settings.step;
+    const float binWidth = 360.0f / static_cast<float>(bins);
+    const float closeCost = _settings.closeCost, turnCost = _settings.turnCost, rateCost = _settings.rateCost;
+    // The lanes' angles stay within the roll-out's reach of the ball's (a smoothing of 0 to
+    // 1 keeps the sweep between where it starts and the commands), which keeps the quick
+    // form's conversions in range for any angle a ball can have; NaN takes the other form.
+    const bool inRange = smoothing >= 0.0f && smoothing <= 1.0f && _rollStartAngle + _rolloutDegrees < 1.0e8f &&
+                         std::abs(maxRate * std::max(1.0f, std::abs(steering.sweep)) * stepTime / binWidth) < 1.0e8f;
     bool alive[MAX_LANES];
     for (int l = 0; l < count; ++l) alive[l] = true;
     for (int step = fromStep; step < steps; ++step) {
@@ -503,14 +532,30 @@ void TubePlanner::RollOnAll(Lanes& lanes, int fromStep, const Steering& steering
                 alive[l] = false;
                 lanes.values[l] = BLOCKED_VALUE + static_cast<float>(step);
             }
-            lanes.value[l] += bonus[lanes.bin[l]] - (cell == Close ? _settings.closeCost : 0.0f);
+            lanes.value[l] += bonus[lanes.bin[l]] - (cell == Close ? closeCost : 0.0f);
         }
         for (int f = 0, frames = _stepFrames[static_cast<std::size_t>(step)]; f < frames; ++f)
             for (int l = 0; l < count; ++l) {
-                lanes.angle[l] += steering.maxRate * lanes.sweep[l] * frame;
-                lanes.sweep[l] += (lanes.command[l] - lanes.sweep[l]) * steering.smoothing;
+                lanes.angle[l] += maxRate * lanes.sweep[l] * frame;
+                lanes.sweep[l] += (lanes.command[l] - lanes.sweep[l]) * smoothing;
             }
-        for (int l = 0; l < count; ++l) EndStep(lanes.angle[l], lanes.sweep[l], lanes.bin[l], lanes.rate[l], lanes.value[l], steering);
+        if (!inRange) {
+            for (int l = 0; l < count; ++l)
+                EndStep(lanes.angle[l], lanes.sweep[l], lanes.bin[l], lanes.rate[l], lanes.value[l], steering);
+            continue;
+        }
+        // EndStep for every lane, in a form without calls or jumps (the same numbers).
+        for (int l = 0; l < count; ++l) {
+            const float angle = lanes.angle[l];
+            // std::clamp as a maximum and a minimum, which choose alike.
+            const float wrapped = std::min(std::max(angle - FloorOf(angle / 360.0f) * 360.0f, 0.0f), 360.0f);
+            const int next = WrapNear(RoundedOf(wrapped / binWidth), bins);
+            const int moved = std::abs(WrapNear(next - lanes.bin[l] + bins / 2, bins) - bins / 2);
+            const int nextRate = std::min(std::max(RoundedOf(maxRate * lanes.sweep[l] * stepTime / binWidth), -top), top);
+            lanes.value[l] -= turnCost * static_cast<float>(moved) + rateCost * static_cast<float>(std::abs(nextRate - lanes.rate[l]));
+            lanes.bin[l] = next;
+            lanes.rate[l] = nextRate;
+        }
     }
     for (int l = 0; l < count; ++l)
         if (alive[l]) lanes.values[l] = lanes.value[l] + ValueAt(steps, lanes.bin[l], lanes.rate[l]);

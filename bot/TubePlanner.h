@@ -196,6 +196,8 @@ private:
     float _binsTrack = -1.0f;                 // the distance from the axis they are for
     int _centreBin = 0;                       // the ball's bin now
     int _rolloutReach = 0;                    // bins either way the roll-out can turn it
+    float _rollStartAngle = 0.0f;             // the size of the ball's angle, degrees
+    float _rolloutDegrees = 0.0f;             // and how far the roll-out can turn it
     std::vector<float> _gain;                 // Evaluate's scratch rows
     std::vector<float> _keepRow;
     std::vector<int> _stepFrames;  // frames in each step of a roll-out
