@@ -3,6 +3,15 @@
 #include <algorithm>
 #include <cmath>
 
+// Where the processor has wider vectors than the baseline's, the loops marked so are built
+// for them too and the wider form is chosen at start-up: the same operations, so the same
+// numbers (no fused multiply-adds, which would round differently).
+#if defined(__GNUC__) && !defined(__clang__) && defined(__x86_64__) && defined(__linux__)
+#define BOT_WIDE_VECTORS __attribute__((target_clones("avx2", "default")))
+#else
+#define BOT_WIDE_VECTORS
+#endif
+
 namespace Bot {
 
 namespace {
@@ -228,7 +237,7 @@ TubePlanner::BinRuns TubePlanner::ReachRuns(int step) const {
     return RunsFrom(_centreBin - half, 2 * half + 1, _settings.bins);
 }
 
-void TubePlanner::MarkHazard(const Hazard& hazard, const BallState& ball) {
+BOT_WIDE_VECTORS void TubePlanner::MarkHazard(const Hazard& hazard, const BallState& ball) {
     const float reachZ = DepthExtent(hazard) + ball.radius + _settings.closeMargin;
     const float stride = std::max(ball.speed, 0.01f) * _settings.step;  // depth per step
     const int first = std::max(0, static_cast<int>(std::floor((hazard.centre.z - reachZ - ball.z) / stride)));
@@ -346,8 +355,9 @@ namespace {
 // of that rate at the bin it turns to (`after`, each row shifted by its turn), less that
 // turn's cost. A blocked cell's value is its own; another's is the best way on plus its
 // gain: value * keep + gain, which is exact either way and needs no branch.
+
 template <int TOP>
-void EvaluateBins(float* const* rows, const float* const* afterRows, const float (*costs)[3], const float* keep,
+BOT_WIDE_VECTORS void EvaluateBins(float* const* rows, const float* const* afterRows, const float (*costs)[3], const float* keep,
                   const float* gain, int begin, int end) {
     constexpr int RATES = 2 * TOP + 1;
     float* here[RATES];
@@ -508,7 +518,7 @@ TubePlanner::RollState TubePlanner::RollStart(const BallState& ball, const Steer
 // side: step by step each one does what RollStep does, and the independent roll-outs keep
 // the processor busy where one alone would wait on its own results. Their values go into
 // `values`.
-void TubePlanner::RollOnAll(Lanes& lanes, int fromStep, const Steering& steering) {
+BOT_WIDE_VECTORS void TubePlanner::RollOnAll(Lanes& lanes, int fromStep, const Steering& steering) {
     const int steps = std::min(_settings.rolloutSteps, _steps);
     const int count = lanes.count;
     const int bins = _settings.bins, top = _settings.topRate;
