@@ -66,8 +66,6 @@ TubePlanner::TubePlanner(Settings settings) : _settings(settings) {
     _bonus.assign(cells, 0.0f);
     _binX.assign(static_cast<std::size_t>(_settings.bins), 0.0f);
     _binY.assign(static_cast<std::size_t>(_settings.bins), 0.0f);
-    _gain.assign(static_cast<std::size_t>(_settings.bins), 0.0f);
-    _keepRow.assign(static_cast<std::size_t>(_settings.bins), 0.0f);
     _path.assign(static_cast<std::size_t>(_steps + 1), 0.0f);
     _stepFrames.assign(static_cast<std::size_t>(std::min(_settings.rolloutSteps, _steps)), 0);
     // The roll-out's frames, at any frame time down to a thousandth of a second.
@@ -341,24 +339,31 @@ void TubePlanner::MarkCoin(const Pickup& coin, const BallState& ball) {
 namespace {
 
 // The loop that follows has no iteration that reads what another writes: the vectoriser
-// need not check that the rows it reads and writes do not overlap.
-#if defined(__clang__)
-#define BOT_INDEPENDENT_ITERATIONS _Pragma("clang loop vectorize(assume_safety)")
-#elif defined(__GNUC__)
+// need not check that the rows it reads and writes do not overlap. (Clang's form of it
+// insists on vectors, which the browser's build does not have.)
+#if defined(__GNUC__) && !defined(__clang__)
 #define BOT_INDEPENDENT_ITERATIONS _Pragma("GCC ivdep")
 #else
 #define BOT_INDEPENDENT_ITERATIONS
 #endif
+
+// What a step's row needs besides the next step's values: its cells and their bonuses,
+// the cost of a close cell and the value of a blocked one.
+struct RowGains {
+    const unsigned char* cells;
+    const float* bonus;
+    float closeCost;
+    float blockedValue;
+};
 
 // One step's values at the bins [begin, end), every rate in one pass: each state's value
 // the best of the (up to three) rates it can turn at next, read from the next step's row
 // of that rate at the bin it turns to (`after`, each row shifted by its turn), less that
 // turn's cost. A blocked cell's value is its own; another's is the best way on plus its
 // gain: value * keep + gain, which is exact either way and needs no branch.
-
 template <int TOP>
-BOT_WIDE_VECTORS void EvaluateBins(float* const* rows, const float* const* afterRows, const float (*costs)[3], const float* keep,
-                  const float* gain, int begin, int end) {
+BOT_WIDE_VECTORS void EvaluateBins(float* const* rows, const float* const* afterRows, const float (*costs)[3],
+                                   const RowGains& gains, int begin, int end) {
     constexpr int RATES = 2 * TOP + 1;
     float* here[RATES];
     const float* after[RATES];
@@ -368,11 +373,19 @@ BOT_WIDE_VECTORS void EvaluateBins(float* const* rows, const float* const* after
         after[r] = afterRows[r];
         for (int k = 0; k < 3; ++k) cost[r][k] = costs[r][k];
     }
+    const unsigned char* cells = gains.cells;
+    const float* bonus = gains.bonus;
+    const float closeCost = gains.closeCost, blockedValue = gains.blockedValue;
     BOT_INDEPENDENT_ITERATIONS
     for (int bin = begin; bin < end; ++bin) {
+        // The cell's gain, as sums of terms that are exact zeros where they do not apply
+        // (its marks are 0, 1 and 2, so its bits say close and blocked).
+        const int cell = cells[bin];
+        const auto blocked = static_cast<float>(cell >> 1), close = static_cast<float>(cell & 1);
+        const float keep = 1.0f - blocked;
+        const float gain = (bonus[bin] - close * closeCost) * keep + blocked * blockedValue;
         float next[RATES];
         for (int r = 0; r < RATES; ++r) next[r] = after[r][bin];
-        const float k = keep[bin], g = gain[bin];
         for (int r = 0; r < RATES; ++r) {
             // The same rate and one either way, where they exist (an edge rate repeats its
             // own, which changes no maximum).
@@ -381,13 +394,12 @@ BOT_WIDE_VECTORS void EvaluateBins(float* const* rows, const float* const* after
             best = std::max(best, next[lower] - cost[r][0]);
             best = std::max(best, next[r] - cost[r][1]);
             best = std::max(best, next[upper] - cost[r][2]);
-            here[r][bin] = best * k + g;
+            here[r][bin] = best * keep + gain;
         }
     }
 }
 
-using EvaluateBinsFunction = void (*)(float* const*, const float* const*, const float (*)[3], const float*, const float*,
-                                      int, int);
+using EvaluateBinsFunction = void (*)(float* const*, const float* const*, const float (*)[3], const RowGains&, int, int);
 constexpr EvaluateBinsFunction EVALUATE_BINS[] = {nullptr,           EvaluateBins<1>, EvaluateBins<2>, EvaluateBins<3>,
                                                   EvaluateBins<4>,   EvaluateBins<5>, EvaluateBins<6>, EvaluateBins<7>};
 
@@ -405,8 +417,6 @@ void TubePlanner::Evaluate() {
     float* horizon = &ValueAt(_steps, 0, -top) - top;
     std::fill(horizon, horizon + stride * rates, 0.0f);
     const int firstRead = std::min(_settings.rolloutSteps, _steps);
-    float* gain = _gain.data();
-    float* keep = _keepRow.data();
     constexpr int MOST_RATES = 15;
     float costs[MOST_RATES][3];
     for (int rate = 0; rate < rates; ++rate) {
@@ -420,20 +430,8 @@ void TubePlanner::Evaluate() {
     const EvaluateBinsFunction evaluateBins = EVALUATE_BINS[top];
     for (int step = _steps - 1; step >= firstRead; --step) {
         const BinRuns reach = ReachRuns(step);
-        const float blockedValue = BLOCKED_VALUE + static_cast<float>(step);
-        const unsigned char* cells = &CellAt(step, 0);
-        const float* bonus = &BonusAt(step, 0);
-        // A cell's gain, as sums of terms that are exact zeros where they do not apply
-        // (the cell's marks are 0, 1 and 2, so its bits say close and blocked).
-        const float closeCost = _settings.closeCost;
-        for (const auto& run : reach.runs)
-            for (int bin = run[0]; bin < run[1]; ++bin) {
-                const int cell = cells[bin];
-                const auto blocked = static_cast<float>(cell >> 1), close = static_cast<float>(cell & 1);
-                const float open = bonus[bin] - close * closeCost;
-                keep[bin] = 1.0f - blocked;
-                gain[bin] = open * (1.0f - blocked) + blocked * blockedValue;
-            }
+        const RowGains gains{&CellAt(step, 0), &BonusAt(step, 0), _settings.closeCost,
+                             BLOCKED_VALUE + static_cast<float>(step)};
         float* rows[MOST_RATES];
         const float* after[MOST_RATES];
         for (int rate = 0; rate < rates; ++rate) {
@@ -441,7 +439,7 @@ void TubePlanner::Evaluate() {
             after[rate] = &ValueAt(step + 1, rate - top, rate - top);  // its row, shifted by its turn
         }
         for (const auto& run : reach.runs)
-            if (run[0] < run[1]) evaluateBins(rows, after, costs, keep, gain, run[0], run[1]);
+            if (run[0] < run[1]) evaluateBins(rows, after, costs, gains, run[0], run[1]);
         // The margins: each end's bins again beyond the other end.
         for (int rate = 0; rate < rates; ++rate) {
             float* here = rows[rate];
@@ -458,7 +456,7 @@ float TubePlanner::Next(int step, int bin, int rate, int next) {
     const int bins = _settings.bins;
     const float cost = _settings.turnCost * static_cast<float>(std::abs(next)) +
                        _settings.rateCost * static_cast<float>(std::abs(next - rate));
-    return ValueAt(step + 1, ((bin + next) % bins + bins) % bins, next) - cost;
+    return ValueAt(step + 1, WrapNear(bin + next, bins), next) - cost;  // a turn is less than a row
 }
 
 // ---- Playing out the first steps
@@ -514,61 +512,59 @@ TubePlanner::RollState TubePlanner::RollStart(const BallState& ball, const Steer
     return RollState{ball.angle, steering.sweep, 0.0f, Bin(ball.angle), 0};
 }
 
-// Many roll-outs from `fromStep` on, each from its own state with its own command, side by
-// side: step by step each one does what RollStep does, and the independent roll-outs keep
-// the processor busy where one alone would wait on its own results. Their values go into
-// `values`.
-BOT_WIDE_VECTORS void TubePlanner::RollOnAll(Lanes& lanes, int fromStep, const Steering& steering) {
-    const int steps = std::min(_settings.rolloutSteps, _steps);
+// Whether the quick form of a step's end fits: the roll-outs' angles stay within their
+// reach of the ball's (a smoothing of 0 to 1 keeps the sweep between where it starts and
+// the commands), which keeps its conversions in range for any angle a ball can have; NaN
+// takes the other form.
+bool TubePlanner::QuickStepEnds(const Steering& steering) const {
+    const float binWidth = 360.0f / static_cast<float>(_settings.bins);
+    return steering.smoothing >= 0.0f && steering.smoothing <= 1.0f && _rollStartAngle + _rolloutDegrees < 1.0e8f &&
+           std::abs(steering.maxRate * std::max(1.0f, std::abs(steering.sweep)) * _settings.step / binWidth) < 1.0e8f;
+}
+
+// One step of many roll-outs side by side, each from its own state with its own command:
+// each one does what RollStep does, and the independent roll-outs keep the processor busy
+// where one alone would wait on its own results. A lane that meets a blocked cell gets its
+// value then, and plays on unread.
+BOT_WIDE_VECTORS void TubePlanner::StepLanes(Lanes& lanes, int step, const Steering& steering, bool quick) {
     const int count = lanes.count;
     const int bins = _settings.bins, top = _settings.topRate;
     const float frame = std::max(steering.frameTime, 1e-4f);
     const float maxRate = steering.maxRate, smoothing = steering.smoothing, stepTime = _settings.step;
     const float binWidth = 360.0f / static_cast<float>(bins);
     const float closeCost = _settings.closeCost, turnCost = _settings.turnCost, rateCost = _settings.rateCost;
-    // The lanes' angles stay within the roll-out's reach of the ball's (a smoothing of 0 to
-    // 1 keeps the sweep between where it starts and the commands), which keeps the quick
-    // form's conversions in range for any angle a ball can have; NaN takes the other form.
-    const bool inRange = smoothing >= 0.0f && smoothing <= 1.0f && _rollStartAngle + _rolloutDegrees < 1.0e8f &&
-                         std::abs(maxRate * std::max(1.0f, std::abs(steering.sweep)) * stepTime / binWidth) < 1.0e8f;
-    bool alive[MAX_LANES];
-    for (int l = 0; l < count; ++l) alive[l] = true;
-    for (int step = fromStep; step < steps; ++step) {
-        const unsigned char* cells = &CellAt(step, 0);
-        const float* bonus = &BonusAt(step, 0);
-        for (int l = 0; l < count; ++l) {
-            const unsigned char cell = cells[lanes.bin[l]];
-            if (alive[l] && cell == Blocked) {
-                alive[l] = false;
-                lanes.values[l] = BLOCKED_VALUE + static_cast<float>(step);
-            }
-            lanes.value[l] += bonus[lanes.bin[l]] - (cell == Close ? closeCost : 0.0f);
+    const unsigned char* cells = &CellAt(step, 0);
+    const float* bonus = &BonusAt(step, 0);
+    for (int l = 0; l < count; ++l) {
+        const unsigned char cell = cells[lanes.bin[l]];
+        if (lanes.alive[l] && cell == Blocked) {
+            lanes.alive[l] = false;
+            lanes.values[l] = BLOCKED_VALUE + static_cast<float>(step);
         }
-        for (int f = 0, frames = _stepFrames[static_cast<std::size_t>(step)]; f < frames; ++f)
-            for (int l = 0; l < count; ++l) {
-                lanes.angle[l] += maxRate * lanes.sweep[l] * frame;
-                lanes.sweep[l] += (lanes.command[l] - lanes.sweep[l]) * smoothing;
-            }
-        if (!inRange) {
-            for (int l = 0; l < count; ++l)
-                EndStep(lanes.angle[l], lanes.sweep[l], lanes.bin[l], lanes.rate[l], lanes.value[l], steering);
-            continue;
-        }
-        // EndStep for every lane, in a form without calls or jumps (the same numbers).
-        for (int l = 0; l < count; ++l) {
-            const float angle = lanes.angle[l];
-            // std::clamp as a maximum and a minimum, which choose alike.
-            const float wrapped = std::min(std::max(angle - FloorOf(angle / 360.0f) * 360.0f, 0.0f), 360.0f);
-            const int next = WrapNear(RoundedOf(wrapped / binWidth), bins);
-            const int moved = std::abs(WrapNear(next - lanes.bin[l] + bins / 2, bins) - bins / 2);
-            const int nextRate = std::min(std::max(RoundedOf(maxRate * lanes.sweep[l] * stepTime / binWidth), -top), top);
-            lanes.value[l] -= turnCost * static_cast<float>(moved) + rateCost * static_cast<float>(std::abs(nextRate - lanes.rate[l]));
-            lanes.bin[l] = next;
-            lanes.rate[l] = nextRate;
-        }
+        lanes.value[l] += bonus[lanes.bin[l]] - (cell == Close ? closeCost : 0.0f);
     }
-    for (int l = 0; l < count; ++l)
-        if (alive[l]) lanes.values[l] = lanes.value[l] + ValueAt(steps, lanes.bin[l], lanes.rate[l]);
+    for (int f = 0, frames = _stepFrames[static_cast<std::size_t>(step)]; f < frames; ++f)
+        for (int l = 0; l < count; ++l) {
+            lanes.angle[l] += maxRate * lanes.sweep[l] * frame;
+            lanes.sweep[l] += (lanes.command[l] - lanes.sweep[l]) * smoothing;
+        }
+    if (!quick) {
+        for (int l = 0; l < count; ++l)
+            EndStep(lanes.angle[l], lanes.sweep[l], lanes.bin[l], lanes.rate[l], lanes.value[l], steering);
+        return;
+    }
+    // EndStep for every lane, in a form without calls or jumps (the same numbers).
+    for (int l = 0; l < count; ++l) {
+        const float angle = lanes.angle[l];
+        // std::clamp as a maximum and a minimum, which choose alike.
+        const float wrapped = std::min(std::max(angle - FloorOf(angle / 360.0f) * 360.0f, 0.0f), 360.0f);
+        const int next = WrapNear(RoundedOf(wrapped / binWidth), bins);
+        const int moved = std::abs(WrapNear(next - lanes.bin[l] + bins / 2, bins) - bins / 2);
+        const int nextRate = std::min(std::max(RoundedOf(maxRate * lanes.sweep[l] * stepTime / binWidth), -top), top);
+        lanes.value[l] -= turnCost * static_cast<float>(moved) + rateCost * static_cast<float>(std::abs(nextRate - lanes.rate[l]));
+        lanes.bin[l] = next;
+        lanes.rate[l] = nextRate;
+    }
 }
 
 float TubePlanner::Rollout(const BallState& ball, const Steering& steering, float first, int switchAt, float then,
@@ -597,51 +593,53 @@ constexpr int SWITCH_COUNT = sizeof(SWITCHES) / sizeof(SWITCHES[0]);
 }  // namespace
 
 void TubePlanner::ChooseCommand(const BallState& ball, const Steering& steering) {
-    static_assert(COMMAND_COUNT * (COMMAND_COUNT - 1) <= MAX_LANES, "a switch time's roll-outs side by side");
+    static_assert(COMMAND_COUNT * (1 + SWITCH_COUNT * (COMMAND_COUNT - 1)) <= MAX_LANES, "every roll-out side by side");
     CountFrames(steering);
     const int steps = std::min(_settings.rolloutSteps, _steps);
-    // Each first command alone, keeping where it stood at each switch: every switch to
-    // another command goes on from there, step for step as a whole roll-out would.
-    float alone[COMMAND_COUNT];
-    int blockedAt[COMMAND_COUNT];
-    RollState atSwitch[COMMAND_COUNT][SWITCH_COUNT];
+    // Every roll-out side by side: each first command alone, and at each switch time every
+    // switch to another command, going on from where the first one stood then, step for
+    // step as a whole roll-out would. A first command that is blocked before the switch is
+    // worth the same whatever follows.
+    Lanes lanes;
+    const RollState start = RollStart(ball, steering);
     for (int c = 0; c < COMMAND_COUNT; ++c) {
-        RollState state = RollStart(ball, steering);
-        blockedAt[c] = -1;
-        for (int step = 0; step < steps && blockedAt[c] < 0; ++step) {
-            for (int i = 0; i < SWITCH_COUNT; ++i)
-                if (SWITCHES[i] == step) atSwitch[c][i] = state;
-            if (!RollStep(state, step, COMMANDS[c], steering, false)) blockedAt[c] = step;
-        }
-        alone[c] = blockedAt[c] >= 0 ? BLOCKED_VALUE + static_cast<float>(blockedAt[c])
-                                     : state.value + ValueAt(steps, state.bin, state.rate);
+        const int l = lanes.count++;
+        lanes.angle[l] = start.angle;
+        lanes.sweep[l] = start.sweep;
+        lanes.value[l] = start.value;
+        lanes.bin[l] = start.bin;
+        lanes.rate[l] = start.rate;
+        lanes.command[l] = COMMANDS[c];
+        lanes.alive[l] = true;
     }
-    // The switches, all of one switch time side by side. A first command that is blocked
-    // before the switch is worth the same whatever follows.
-    float switched[SWITCH_COUNT][COMMAND_COUNT][COMMAND_COUNT];
-    for (int i = 0; i < SWITCH_COUNT; ++i) {
-        const int at = SWITCHES[i];
-        Lanes lanes;
-        for (int c = 0; c < COMMAND_COUNT; ++c) {
-            const bool sameAsAlone = at >= steps || (blockedAt[c] >= 0 && blockedAt[c] < at);
-            for (int d = 0; d < COMMAND_COUNT; ++d) {
-                switched[i][c][d] = alone[c];
-                if (sameAsAlone || d == c) continue;
-                const RollState& from = atSwitch[c][i];
-                const int l = lanes.count++;
-                lanes.angle[l] = from.angle;
-                lanes.sweep[l] = from.sweep;
-                lanes.value[l] = from.value;
-                lanes.bin[l] = from.bin;
-                lanes.rate[l] = from.rate;
-                lanes.command[l] = COMMANDS[d];
-                lanes.from[l] = c * COMMAND_COUNT + d;
+    int switchLane[SWITCH_COUNT][COMMAND_COUNT][COMMAND_COUNT];  // -1: none, the same as alone
+    for (auto& lanesAt : switchLane)
+        for (auto& lanesOf : lanesAt)
+            for (int& l : lanesOf) l = -1;
+    const bool quick = QuickStepEnds(steering);
+    for (int step = 0; step < steps; ++step) {
+        for (int i = 0; i < SWITCH_COUNT; ++i) {
+            if (SWITCHES[i] != step) continue;
+            for (int c = 0; c < COMMAND_COUNT; ++c) {
+                if (!lanes.alive[c]) continue;
+                for (int d = 0; d < COMMAND_COUNT; ++d) {
+                    if (d == c) continue;
+                    const int l = lanes.count++;
+                    lanes.angle[l] = lanes.angle[c];
+                    lanes.sweep[l] = lanes.sweep[c];
+                    lanes.value[l] = lanes.value[c];
+                    lanes.bin[l] = lanes.bin[c];
+                    lanes.rate[l] = lanes.rate[c];
+                    lanes.command[l] = COMMANDS[d];
+                    lanes.alive[l] = true;
+                    switchLane[i][c][d] = l;
+                }
             }
         }
-        if (lanes.count == 0) continue;
-        RollOnAll(lanes, at, steering);
-        for (int l = 0; l < lanes.count; ++l) switched[i][lanes.from[l] / COMMAND_COUNT][lanes.from[l] % COMMAND_COUNT] = lanes.values[l];
+        StepLanes(lanes, step, steering, quick);
     }
+    for (int l = 0; l < lanes.count; ++l)
+        if (lanes.alive[l]) lanes.values[l] = lanes.value[l] + ValueAt(steps, lanes.bin[l], lanes.rate[l]);
 
     float best = BLOCKED_VALUE * 4.0f, first = 0.0f, then = 0.0f;
     int switchAt = _settings.rolloutSteps;
@@ -657,10 +655,12 @@ void TubePlanner::ChooseCommand(const BallState& ball, const Steering& steering)
     };
     for (int c = 0; c < COMMAND_COUNT; ++c) {
         const float a = COMMANDS[c];
-        consider(alone[c], a, _settings.rolloutSteps, a);
+        consider(lanes.values[c], a, _settings.rolloutSteps, a);
         for (int i = 0; i < SWITCH_COUNT; ++i)
-            for (int d = 0; d < COMMAND_COUNT; ++d)
-                if (d != c) consider(switched[i][c][d], a, SWITCHES[i], COMMANDS[d]);
+            for (int d = 0; d < COMMAND_COUNT; ++d) {
+                const int l = switchLane[i][c][d];
+                if (d != c) consider(lanes.values[l >= 0 ? l : c], a, SWITCHES[i], COMMANDS[d]);
+            }
     }
     int bin = 0, rate = 0;
     Rollout(ball, steering, first, switchAt, then, true, &bin, &rate);
@@ -684,7 +684,7 @@ void TubePlanner::TracePath(int fromStep, int bin, int rate) {
             }
         }
         rate = chosen;
-        bin = ((bin + rate) % bins + bins) % bins;
+        bin = WrapNear(bin + rate, bins);
         _path[static_cast<std::size_t>(step + 1)] = BinAngle(bin);
     }
 }

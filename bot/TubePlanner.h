@@ -162,9 +162,9 @@ private:
     void CountFrames(const Steering& steering);
     void EndStep(float angle, float sweep, int& bin, int& rate, float& value, const Steering& steering) const;
     bool RollStep(RollState& state, int step, float command, const Steering& steering, bool record);
-    // Roll-outs played side by side: each lane a roll-out's state, its command, and (once
-    // played) its value; `from` says which it is.
-    static constexpr int MAX_LANES = 42;
+    // Roll-outs played side by side: each lane a roll-out's state, its command, whether it
+    // has met no blocked cell yet, and (once played, or blocked) its value.
+    static constexpr int MAX_LANES = 7 * (1 + 3 * 6);
     struct Lanes {
         int count = 0;
         float angle[MAX_LANES];
@@ -174,9 +174,10 @@ private:
         float values[MAX_LANES];
         int bin[MAX_LANES];
         int rate[MAX_LANES];
-        int from[MAX_LANES];
+        bool alive[MAX_LANES];
     };
-    void RollOnAll(Lanes& lanes, int fromStep, const Steering& steering);
+    bool QuickStepEnds(const Steering& steering) const;
+    void StepLanes(Lanes& lanes, int step, const Steering& steering, bool quick);
     // One roll-out: `first` for `switchAt` steps, then `then`. Its value; with `record`, its
     // angles go into the path and its end state into the arguments that follow.
     float Rollout(const BallState& ball, const Steering& steering, float first, int switchAt, float then, bool record,
@@ -198,8 +199,6 @@ private:
     int _rolloutReach = 0;                    // bins either way the roll-out can turn it
     float _rollStartAngle = 0.0f;             // the size of the ball's angle, degrees
     float _rolloutDegrees = 0.0f;             // and how far the roll-out can turn it
-    std::vector<float> _gain;                 // Evaluate's scratch rows
-    std::vector<float> _keepRow;
     std::vector<int> _stepFrames;  // frames in each step of a roll-out
     std::vector<float> _path;  // the planned angle at the start of each step, degrees
     std::vector<PlannedFrame> _frames;  // the chosen roll-out, frame by frame
