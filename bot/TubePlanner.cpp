@@ -85,8 +85,9 @@ int RoundToInt(float x) {
 
 // std::floor and RoundToInt again, in forms the vectoriser takes: conversions to whole
 // numbers and choices between them. They give the same results (checked for every float
-// below 10^9 in size), but only where the conversion to an int cannot overflow: FloorOf is
-// for values below 2^31 in size, RoundedOf for values of an int's range less a half.
+// below 10^9 in size; FloorOf gives +0 for -0, a difference no bin sees), but only where
+// the conversion to an int cannot overflow: FloorOf is for values below 2^31 in size,
+// RoundedOf for values of an int's range less a half.
 float FloorOf(float x) {
     const int truncated = static_cast<int>(x);
     return static_cast<float>(truncated - (static_cast<float>(truncated) > x ? 1 : 0));
