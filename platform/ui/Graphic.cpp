@@ -13,7 +13,48 @@ void Graphic::OnCreate() {
 }
 
 void Graphic::OnEnable() {
+    // Content loading and cloning write the fields directly, before this: what was kept
+    // while the widget was away is built again.
+    _shapeChanged = true;
     if (RectTransform* rect = GetRectTransform()) rect->ApplyLayout();
+}
+
+const UiPiece* Graphic::Piece(float groupAlpha, const UiDrawContext& context, bool& changed) {
+    changed = false;
+    RectTransform* rectTransform = GetRectTransform();
+    if (!rectTransform) return nullptr;
+    const Transform& transform = GetTransform();
+    bool rebuild = _shapeChanged || transform.WorldChangeCount() != _builtWorldChanges ||
+                   context.screenEpoch != _builtScreenEpoch || SourcesChanged();
+    Rect rect = _builtRect;
+    if (rebuild || context.layoutEpoch != _checkedLayoutEpoch) {
+        rect = rectTransform->GetRect();
+        rebuild = rebuild || rect != _builtRect;
+        _checkedLayoutEpoch = context.layoutEpoch;
+    }
+    Color color = _color;
+    color.a *= groupAlpha;
+    if (rebuild) {
+        Build(_piece, rect, transform.LocalToWorldMatrix(), color);
+        KeepSources();
+        _builtWorldChanges = transform.WorldChangeCount();
+        _builtScreenEpoch = context.screenEpoch;
+        _builtRect = rect;
+        _shapeChanged = false;
+    } else if (_colorChanged || groupAlpha != _builtGroupAlpha) {
+        if (color == _piece.color) {
+            _colorChanged = false;
+            _builtGroupAlpha = groupAlpha;
+            return &_piece;
+        }
+        _piece.Recolor(color);
+    } else {
+        return &_piece;
+    }
+    _builtGroupAlpha = groupAlpha;
+    _colorChanged = false;
+    changed = true;
+    return &_piece;
 }
 
 }  // namespace engine
