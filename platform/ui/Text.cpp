@@ -56,12 +56,6 @@ float VerticalFactor(TextAnchor anchor) { return static_cast<float>(static_cast<
 
 // ---- Layout
 
-void Text::SetText(std::string text) {
-    if (text == _text) return;
-    _text = std::move(text);
-    TextChanged();
-}
-
 const Text::Shaped& Text::LaidOut() const {
     RectTransform* rectTransform = GetRectTransform();
     Rect rect = rectTransform ? rectTransform->GetRect() : Rect{};

@@ -29,7 +29,12 @@ public:
     static void DescribeFields(FieldList<Text>& f);
 
     const std::string& GetText() const { return _text; }
-    void SetText(std::string text);
+    // The same text again changes nothing (labels that are set every frame).
+    void SetText(std::string text) {
+        if (text == _text) return;
+        _text = std::move(text);
+        TextChanged();
+    }
     int FontSize() const { return _fontSize; }
     void SetFontSize(int size) { Change(_fontSize, size); }
     TextAnchor Alignment() const { return _alignment; }
