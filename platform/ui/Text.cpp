@@ -57,6 +57,10 @@ float VerticalFactor(TextAnchor anchor) { return static_cast<float>(static_cast<
 // ---- Layout
 
 const Text::Shaped& Text::LaidOut() const {
+    if (_textSet) {
+        _textSet = false;
+        if (_text != _shaped.text) _shaped.stale = true;
+    }
     RectTransform* rectTransform = GetRectTransform();
     Rect rect = rectTransform ? rectTransform->GetRect() : Rect{};
     if (_shaped.stale || _shaped.rectSize != rect.Size() || _shaped.rectMin != rect.Min()) Shape(rect);
@@ -66,6 +70,8 @@ const Text::Shaped& Text::LaidOut() const {
 void Text::Shape(const Rect& rect) const {
     Shaped& s = _shaped;
     s.stale = false;
+    ++s.version;
+    s.text = _text;
     s.rectSize = rect.Size();
     s.rectMin = rect.Min();
     s.quads.clear();
@@ -145,6 +151,12 @@ Vector2 Text::TextSize() const { return LaidOut().size; }
 
 // ---- Drawing
 
+// A text set since it was drawn is laid out again if it differs (and then built again).
+bool Text::SourcesChanged() const {
+    if (_textSet) LaidOut();
+    return _shaped.version != _builtLayout;
+}
+
 void Text::Build(UiPiece& piece, const Rect& rect, const Matrix4& toScreen, Color color) {
     const Shaped& shaped = LaidOut();
     const ScreenTransform2D place = ScreenTransform2D::Of(toScreen);
@@ -154,7 +166,7 @@ void Text::Build(UiPiece& piece, const Rect& rect, const Matrix4& toScreen, Colo
 
     float screenScale = glm::length(Vector3(toScreen[1]));
     piece.Begin(UiDrawKind::Text, FontAtlas::Get().AtlasTexture(), screenRect, color);
-    piece.text = _text;
+    piece.text = &_text;
     piece.fontSize = static_cast<float>(_fontSize) * screenScale;
     int quadCount = static_cast<int>(shaped.quads.size());
     if (quadCount == 0) return;

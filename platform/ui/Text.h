@@ -10,6 +10,7 @@
 // nothing and allocates nothing. They are placed on the screen by the 2D part of the
 // widget's transform, only when the widget is built again (Graphic).
 
+#include <cstdint>
 #include <string>
 #include <vector>
 
@@ -29,11 +30,11 @@ public:
     static void DescribeFields(FieldList<Text>& f);
 
     const std::string& GetText() const { return _text; }
-    // The same text again changes nothing (labels that are set every frame).
+    // Setting the same text again lays out and builds nothing (labels set every frame):
+    // the text is compared with the one laid out when it is next laid out or drawn.
     void SetText(std::string text) {
-        if (text == _text) return;
         _text = std::move(text);
-        TextChanged();
+        _textSet = true;
     }
     int FontSize() const { return _fontSize; }
     void SetFontSize(int size) { Change(_fontSize, size); }
@@ -54,6 +55,8 @@ public:
 
 protected:
     void Build(UiPiece& piece, const Rect& rect, const Matrix4& toScreen, Color color) override;
+    bool SourcesChanged() const override;
+    void KeepSources() override { _builtLayout = _shaped.version; }
 
 private:
     template <class T>
@@ -76,7 +79,9 @@ private:
         float width;
     };
     struct Shaped {
-        bool stale = true;  // a setter changed what the glyphs are laid out from
+        bool stale = true;           // a setter changed what the glyphs are laid out from
+        std::uint64_t version = 0;   // grows with each layout
+        std::string text;            // the text laid out
         Vector2 rectSize{-1.0f};
         Vector2 rectMin{0.0f};
         std::vector<GlyphQuad> quads;
@@ -96,6 +101,8 @@ private:
     bool _bold = false;
     float _lineSpacing = 1.0f;
     mutable Shaped _shaped;  // the layout cache
+    mutable bool _textSet = false;  // since the last layout; perhaps to the same text
+    std::uint64_t _builtLayout = 0;  // the layout the kept vertices were built from
 };
 
 }  // namespace engine

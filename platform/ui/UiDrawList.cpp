@@ -37,7 +37,7 @@ void UiPiece::Begin(UiDrawKind pieceKind, const Texture& pieceTexture, const Rec
     texture = &pieceTexture;
     screenRect = pieceScreenRect;
     color = pieceColor;
-    text = {};
+    text = nullptr;
     fontSize = 0.0f;
     _vertices.clear();
     _indices.clear();
@@ -107,7 +107,7 @@ void UiDrawList::Add(const UiPiece& piece, const SceneObject& object) {
     }
     UiDrawItem& item = _items.emplace_back();
     _textStarts.push_back(_texts.size());
-    _texts.append(piece.text);  // the item's view is set in End, when the buffer has stopped growing
+    if (piece.text) _texts.append(*piece.text);  // the item's view is set in End, when the buffer has stopped growing
     item.kind = piece.kind;
     item.object = Ref<SceneObject>(const_cast<SceneObject*>(&object));
     item.texture = piece.texture;

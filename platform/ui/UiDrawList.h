@@ -72,7 +72,7 @@ public:
     const Texture* texture = nullptr;
     Rect screenRect;
     Color color;
-    std::string_view text;  // a Text's own string: valid while the piece is current
+    const std::string* text = nullptr;  // a Text's own string, read when the list is put together
     float fontSize = 0.0f;
 
     const std::vector<UiPackedVertex>& Vertices() const { return _vertices; }

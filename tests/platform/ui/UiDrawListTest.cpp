@@ -428,4 +428,29 @@ TEST_F(UiDrawListTest, EveryChangeAWidgetDrawsFromShowsOnTheNextFrame) {
     EXPECT_NE(Drawn().FindText("BEST - 43"), nullptr);
 }
 
+// A score label is set every frame, mostly to the text it shows: the list stays as it
+// is, and what it reads of the label when another widget changes is the label's text.
+TEST_F(UiDrawListTest, ALabelSetToTheTextItShowsIsNotBuiltAgain) {
+    auto& canvas = MakeCanvas();
+    auto& label = MakeWidget("Label", canvas, {0.5f, 0.5f}, {900, 100}).AddComponent<engine::Text>();
+    auto& badge = MakeWidget("Badge", canvas, {0.5f, 0.5f}, {100, 100}, {0, 300}).AddComponent<engine::Image>();
+    const std::string longText = "A LABEL LONGER THAN A SHORT STRING";
+    label.SetText(longText);
+    Step();
+    const std::uint64_t version = Drawn().Version();
+    for (int frame = 0; frame < 3; ++frame) {
+        label.SetText(std::string(longText));  // a new buffer each time
+        Step();
+    }
+    EXPECT_EQ(Drawn().Version(), version);
+    badge.SetColor({1, 0, 0, 1});
+    label.SetText(std::string(longText));
+    Step();
+    EXPECT_NE(Drawn().Version(), version);
+    EXPECT_NE(Drawn().FindText(longText), nullptr);
+    label.SetText("SHORT");
+    Step();
+    EXPECT_NE(Drawn().FindText("SHORT"), nullptr);
+}
+
 }  // namespace
