@@ -24,8 +24,12 @@ const UiPiece* Graphic::Piece(float groupAlpha, const UiDrawContext& context, bo
     RectTransform* rectTransform = GetRectTransform();
     if (!rectTransform) return nullptr;
     const Transform& transform = GetTransform();
-    bool rebuild = _shapeChanged || transform.WorldChangeCount() != _builtWorldChanges ||
-                   context.screenEpoch != _builtScreenEpoch || SourcesChanged();
+    bool rebuild = _shapeChanged || context.screenEpoch != _builtScreenEpoch || SourcesChanged();
+    if (!rebuild && transform.WorldChangeCount() != _builtWorldChanges) {
+        // Set again to what it was (a scale written every frame, say): nothing to build.
+        rebuild = transform.LocalToWorldMatrix() != _builtToScreen;
+        _builtWorldChanges = transform.WorldChangeCount();
+    }
     Rect rect = _builtRect;
     if (rebuild || context.layoutEpoch != _checkedLayoutEpoch) {
         rect = rectTransform->GetRect();
@@ -35,7 +39,8 @@ const UiPiece* Graphic::Piece(float groupAlpha, const UiDrawContext& context, bo
     Color color = _color;
     color.a *= groupAlpha;
     if (rebuild) {
-        Build(_piece, rect, transform.LocalToWorldMatrix(), color);
+        _builtToScreen = transform.LocalToWorldMatrix();
+        Build(_piece, rect, _builtToScreen, color);
         KeepSources();
         _builtWorldChanges = transform.WorldChangeCount();
         _builtScreenEpoch = context.screenEpoch;

@@ -6,9 +6,10 @@
 // A graphic keeps what it drew (its UiPiece, in screen pixels) and builds it again only
 // when something it draws from has changed: a setter of its own (each one marks what it
 // changes), its transform or one above it (Transform::WorldChangeCount: moves, scales,
-// the canvas's scale factor), its rectangle, the sprite it shows, the screen's size or
-// safe area. A new alpha of the canvas groups above it, or a new colour, repaints the
-// kept vertices without building them again.
+// the canvas's scale factor; a matrix set again to what it was builds nothing), its
+// rectangle, the sprite it shows, the screen's size or safe area. A new alpha of the
+// canvas groups above it, or a new colour, repaints the kept vertices without building
+// them again.
 
 #include <cstdint>
 
@@ -82,6 +83,7 @@ private:
     UiPiece _piece;
     // What the piece was built from, beyond the widget's own fields.
     std::uint32_t _builtWorldChanges = 0;
+    Matrix4 _builtToScreen{1.0f};
     std::uint64_t _builtScreenEpoch = 0;
     std::uint64_t _checkedLayoutEpoch = 0;  // the rectangle was the built one then
     Rect _builtRect;

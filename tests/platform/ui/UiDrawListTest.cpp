@@ -428,9 +428,10 @@ TEST_F(UiDrawListTest, EveryChangeAWidgetDrawsFromShowsOnTheNextFrame) {
     EXPECT_NE(Drawn().FindText("BEST - 43"), nullptr);
 }
 
-// A score label is set every frame, mostly to the text it shows: the list stays as it
-// is, and what it reads of the label when another widget changes is the label's text.
-TEST_F(UiDrawListTest, ALabelSetToTheTextItShowsIsNotBuiltAgain) {
+// A score label is set every frame, mostly to the text it shows, and a counter's scale to
+// the scale it has: the list stays as it is, and what it reads of the label when another
+// widget changes is the label's text.
+TEST_F(UiDrawListTest, ALabelSetToWhatItShowsIsNotBuiltAgain) {
     auto& canvas = MakeCanvas();
     auto& label = MakeWidget("Label", canvas, {0.5f, 0.5f}, {900, 100}).AddComponent<engine::Text>();
     auto& badge = MakeWidget("Badge", canvas, {0.5f, 0.5f}, {100, 100}, {0, 300}).AddComponent<engine::Image>();
@@ -440,6 +441,7 @@ TEST_F(UiDrawListTest, ALabelSetToTheTextItShowsIsNotBuiltAgain) {
     const std::uint64_t version = Drawn().Version();
     for (int frame = 0; frame < 3; ++frame) {
         label.SetText(std::string(longText));  // a new buffer each time
+        label.GetTransform().SetLocalScale(label.GetTransform().LocalScale());
         Step();
     }
     EXPECT_EQ(Drawn().Version(), version);
