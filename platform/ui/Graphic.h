@@ -12,6 +12,7 @@
 // them again.
 
 #include <cstdint>
+#include <memory>
 
 #include "platform/core/Math.h"
 #include "platform/core/Rect.h"
@@ -55,11 +56,13 @@ public:
     // it), built again or repainted first where something changed; `changed` tells
     // whether it was. Null without a RectTransform. Valid until the widget changes.
     const UiPiece* Piece(float groupAlpha, const UiDrawContext& context, bool& changed);
-    // The piece as the last Piece call left it.
-    const UiPiece& KeptPiece() const { return _piece; }
+    // The piece as the last Piece call left it (after one).
+    const UiPiece& KeptPiece() const;
+
+    ~Graphic() override;
 
 protected:
-    Graphic() = default;
+    Graphic();
     void OnCreate() override;
     // Places the widget from its layout fields, so that a freshly loaded or cloned widget
     // is in place before anything reads it.
@@ -70,26 +73,23 @@ protected:
     // Builds the piece for the widget's rectangle `rect` placed by `toScreen` (its
     // transform's local-to-world matrix), in `color` (its colour times its groups' alpha).
     virtual void Build(UiPiece& piece, const Rect& rect, const Matrix4& toScreen, Color color) = 0;
-    // Whether something the widget draws from outside itself (a sprite) is other than
-    // what the piece was built from.
-    virtual bool SourcesChanged() const { return false; }
-    // Notes what Build drew from outside the widget, for SourcesChanged.
-    virtual void KeepSources() {}
+    // Whether something the widget draws from outside its fields (a sprite, a laid-out
+    // text) is other than what `built` was built from.
+    virtual bool SourcesChanged(const UiPiece& built) const {
+        (void)built;
+        return false;
+    }
 
     Color _color = Color::White();
     bool _raycastTarget = true;
 
 private:
-    UiPiece _piece;
-    // What the piece was built from, beyond the widget's own fields.
-    std::uint32_t _builtWorldChanges = 0;
-    Matrix4 _builtToScreen{1.0f};
-    std::uint64_t _builtScreenEpoch = 0;
-    std::uint64_t _checkedLayoutEpoch = 0;  // the rectangle was the built one then
-    Rect _builtRect;
-    float _builtGroupAlpha = 1.0f;
-    bool _shapeChanged = true;
+    // The piece and what it was built from, beyond the widget's own fields; made when the
+    // widget is first drawn (headless, never).
+    struct Kept;
+    bool _shapeChanged = true;  // beside the flag above: no room taken
     bool _colorChanged = true;
+    std::unique_ptr<Kept> _kept;
 };
 
 }  // namespace engine

@@ -120,17 +120,16 @@ int Image::FillOutline(const Rect& rect, FillMethod method, int origin, float am
 
 // ---- Drawing
 
-// A sprite that was destroyed, or whose texture was, draws as a plain rectangle: either
-// is a change to draw.
-bool Image::SourcesChanged() const {
+// The sprite's texture; the font's, whose white pixel a plain rectangle samples, without one.
+const Texture& Image::DrawnTexture() const {
     const Sprite* sprite = _sprite.Get();
-    return sprite != _builtSprite || (sprite ? sprite->GetTexture() : nullptr) != _builtTexture;
+    const Texture* texture = sprite ? sprite->GetTexture() : nullptr;
+    return texture ? *texture : FontAtlas::Get().AtlasTexture();
 }
 
-void Image::KeepSources() {
-    _builtSprite = _sprite.Get();
-    _builtTexture = _builtSprite ? _builtSprite->GetTexture() : nullptr;
-}
+// A sprite that was destroyed, or whose texture was, draws as a plain rectangle: a change
+// to draw. (Another sprite is one by SetSprite.)
+bool Image::SourcesChanged(const UiPiece& built) const { return &DrawnTexture() != built.texture; }
 
 void Image::Build(UiPiece& piece, const Rect& rect, const Matrix4& toScreen, Color color) {
     std::array<Vector2, 8> outline;

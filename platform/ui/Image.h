@@ -63,8 +63,7 @@ public:
 
 protected:
     void Build(UiPiece& piece, const Rect& rect, const Matrix4& toScreen, Color color) override;
-    bool SourcesChanged() const override;
-    void KeepSources() override;
+    bool SourcesChanged(const UiPiece& built) const override;
 
 private:
     template <class T>
@@ -73,6 +72,7 @@ private:
         field = value;
         MarkShapeChanged();
     }
+    const Texture& DrawnTexture() const;
     void BuildSliced(UiPiece& piece, const Rect& rect, Vector2 uvMin, Vector2 uvMax, const ScreenTransform2D& place) const;
 
     Ref<Sprite> _sprite;
@@ -83,9 +83,6 @@ private:
     bool _fillClockwise = true;
     Vector4 _border{0.0f};
     float _borderScale = 1.0f;
-    // What the kept piece was built from (compared by address only).
-    const Sprite* _builtSprite = nullptr;
-    const Texture* _builtTexture = nullptr;
 };
 
 }  // namespace engine

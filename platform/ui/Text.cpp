@@ -152,9 +152,9 @@ Vector2 Text::TextSize() const { return LaidOut().size; }
 // ---- Drawing
 
 // A text set since it was drawn is laid out again if it differs (and then built again).
-bool Text::SourcesChanged() const {
+bool Text::SourcesChanged(const UiPiece& built) const {
     if (_textSet) LaidOut();
-    return _shaped.version != _builtLayout;
+    return _shaped.version != built.source;
 }
 
 void Text::Build(UiPiece& piece, const Rect& rect, const Matrix4& toScreen, Color color) {
@@ -167,6 +167,7 @@ void Text::Build(UiPiece& piece, const Rect& rect, const Matrix4& toScreen, Colo
     float screenScale = glm::length(Vector3(toScreen[1]));
     piece.Begin(UiDrawKind::Text, FontAtlas::Get().AtlasTexture(), screenRect, color);
     piece.text = &_text;
+    piece.source = shaped.version;
     piece.fontSize = static_cast<float>(_fontSize) * screenScale;
     int quadCount = static_cast<int>(shaped.quads.size());
     if (quadCount == 0) return;

@@ -55,8 +55,7 @@ public:
 
 protected:
     void Build(UiPiece& piece, const Rect& rect, const Matrix4& toScreen, Color color) override;
-    bool SourcesChanged() const override;
-    void KeepSources() override { _builtLayout = _shaped.version; }
+    bool SourcesChanged(const UiPiece& built) const override;
 
 private:
     template <class T>
@@ -79,7 +78,6 @@ private:
         float width;
     };
     struct Shaped {
-        bool stale = true;           // a setter changed what the glyphs are laid out from
         std::uint64_t version = 0;   // grows with each layout
         std::string text;            // the text laid out
         Vector2 rectSize{-1.0f};
@@ -90,6 +88,7 @@ private:
         std::vector<Line> lines;
         int lineCount = 0;
         Vector2 size{0.0f};
+        bool stale = true;  // a setter changed what the glyphs are laid out from
     };
     const Shaped& LaidOut() const;
     void Shape(const Rect& rect) const;
@@ -99,10 +98,9 @@ private:
     TextAnchor _alignment = TextAnchor::UpperLeft;
     bool _wrap = true;
     bool _bold = false;
+    mutable bool _textSet = false;  // since the last layout; perhaps to the same text
     float _lineSpacing = 1.0f;
     mutable Shaped _shaped;  // the layout cache
-    mutable bool _textSet = false;  // since the last layout; perhaps to the same text
-    std::uint64_t _builtLayout = 0;  // the layout the kept vertices were built from
 };
 
 }  // namespace engine

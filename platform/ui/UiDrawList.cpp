@@ -39,6 +39,7 @@ void UiPiece::Begin(UiDrawKind pieceKind, const Texture& pieceTexture, const Rec
     color = pieceColor;
     text = nullptr;
     fontSize = 0.0f;
+    source = 0;
     _vertices.clear();
     _indices.clear();
     _packed = Pack(pieceColor);

@@ -74,6 +74,7 @@ public:
     Color color;
     const std::string* text = nullptr;  // a Text's own string, read when the list is put together
     float fontSize = 0.0f;
+    std::uint64_t source = 0;  // what the widget built it from, as the widget counts it
 
     const std::vector<UiPackedVertex>& Vertices() const { return _vertices; }
     const std::vector<std::uint16_t>& Indices() const { return _indices; }
