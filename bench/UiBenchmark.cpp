@@ -1,5 +1,6 @@
 // Frames over a screen of widgets: layout, drawing into the UI draw list, with texts
-// that stay the same and texts that change every frame.
+// that stay the same and texts that change every frame. Headless the UI builds no draw
+// list; the Drawn variants build it every frame as a window does (no GPU needed).
 
 #include <benchmark/benchmark.h>
 
@@ -50,21 +51,24 @@ std::vector<engine::Text*> BuildScreen(int tiles) {
     return labels;
 }
 
-void UiFrames(benchmark::State& state) {
+void UiFrames(benchmark::State& state, bool drawn) {
     engine::Log::SetConsoleOutput(false);
     engine::Engine engine(std::make_unique<engine::HeadlessBackend>());
-    engine::InstallUi(engine);
+    engine::InstallUi(engine).SetKeepDrawing(drawn);
     BuildScreen(static_cast<int>(state.range(0)));
     engine.RunFrame();
     for (auto _ : state) engine.RunFrame();
     state.SetItemsProcessed(state.iterations() * state.range(0));
 }
-BENCHMARK(UiFrames)->Arg(20)->Arg(100)->Arg(500);
+void UiFramesHeadless(benchmark::State& state) { UiFrames(state, false); }
+void UiFramesDrawn(benchmark::State& state) { UiFrames(state, true); }
+BENCHMARK(UiFramesHeadless)->Name("UiFrames")->Arg(20)->Arg(100)->Arg(500);
+BENCHMARK(UiFramesDrawn)->Arg(20)->Arg(100)->Arg(500);
 
-void UiFramesWithChangingTexts(benchmark::State& state) {
+void UiFramesWithChangingTexts(benchmark::State& state, bool drawn) {
     engine::Log::SetConsoleOutput(false);
     engine::Engine engine(std::make_unique<engine::HeadlessBackend>());
-    engine::InstallUi(engine);
+    engine::InstallUi(engine).SetKeepDrawing(drawn);
     std::vector<engine::Text*> labels = BuildScreen(static_cast<int>(state.range(0)));
     engine.RunFrame();
     int frame = 0;
@@ -75,6 +79,9 @@ void UiFramesWithChangingTexts(benchmark::State& state) {
     }
     state.SetItemsProcessed(state.iterations() * state.range(0));
 }
-BENCHMARK(UiFramesWithChangingTexts)->Arg(20)->Arg(100);
+void UiFramesWithChangingTextsHeadless(benchmark::State& state) { UiFramesWithChangingTexts(state, false); }
+void UiFramesDrawnWithChangingTexts(benchmark::State& state) { UiFramesWithChangingTexts(state, true); }
+BENCHMARK(UiFramesWithChangingTextsHeadless)->Name("UiFramesWithChangingTexts")->Arg(20)->Arg(100);
+BENCHMARK(UiFramesDrawnWithChangingTexts)->Arg(20)->Arg(100);
 
 }  // namespace

@@ -127,6 +127,14 @@ public:
         Bytes(batch.Indices().data(), batch.Indices().size() * sizeof(std::uint32_t));
     }
 
+    // The widgets' list by its version (ScreenUi.h), and the textures its commands sample,
+    // whose pixels may change under an unchanged list.
+    void AddWidgets(const ImDrawList& list, std::uint64_t version) {
+        Add(&list);
+        Add(version);
+        for (const ImDrawCmd& command : list.CmdBuffer) AddTexture(static_cast<const Texture*>(command.TextureId));
+    }
+
     void AddDrawList(const ImDrawList& list) {
         Add(list.CmdBuffer.Size);
         for (const ImDrawCmd& command : list.CmdBuffer) {
@@ -226,7 +234,7 @@ bool RenderModule::SameAsLastDrawn() {
     inputs.Add(_cameras.size());
     for (std::size_t i = 0; i < _cameras.size(); ++i) inputs.AddCamera(*_cameras[i], _batches[i]);
     inputs.Add(_frameUi.widgets != nullptr);
-    if (_frameUi.widgets) inputs.AddDrawList(*_frameUi.widgets);
+    if (_frameUi.widgets) inputs.AddWidgets(*_frameUi.widgets, _frameUi.widgetsVersion);
     inputs.Add(_frameUi.overlay != nullptr);
     if (const ImDrawData* overlay = _frameUi.overlay) {
         inputs.Add(overlay->DisplayPos);

@@ -4,7 +4,10 @@
 // windows. Whatever builds them (the UI module) hands them to the render module each frame
 // before it draws (RenderModule::SubmitScreenUi); the frame draws what it was handed and
 // then forgets it, so that rendering knows nothing of who made them. Both stay valid
-// until the end of the frame's drawing.
+// until the end of the frame's drawing. The widgets' list comes with a version that grows
+// whenever it is put together again, so that an unchanged list is known without reading it.
+
+#include <cstdint>
 
 struct ImDrawData;
 struct ImDrawList;
@@ -13,6 +16,7 @@ namespace engine {
 
 struct ScreenUi {
     const ImDrawList* widgets = nullptr;
+    std::uint64_t widgetsVersion = 0;  // equal versions: the same vertices and commands
     const ImDrawData* overlay = nullptr;
 };
 

@@ -120,11 +120,18 @@ int Image::FillOutline(const Rect& rect, FillMethod method, int origin, float am
 
 // ---- Drawing
 
-void Image::Emit(UiDrawList& list, const Matrix4& toScreen, float groupAlpha) {
-    RectTransform* rectTransform = GetRectTransform();
-    if (!rectTransform) return;
-    Rect rect = rectTransform->GetRect();
+// The sprite's texture; the font's, whose white pixel a plain rectangle samples, without one.
+const Texture& Image::DrawnTexture() const {
+    const Sprite* sprite = _sprite.Get();
+    const Texture* texture = sprite ? sprite->GetTexture() : nullptr;
+    return texture ? *texture : FontAtlas::Get().AtlasTexture();
+}
 
+// A sprite that was destroyed, or whose texture was, draws as a plain rectangle: a change
+// to draw. (Another sprite is one by SetSprite.)
+bool Image::SourcesChanged(const UiPiece& built) const { return &DrawnTexture() != built.texture; }
+
+void Image::Build(UiPiece& piece, const Rect& rect, const Matrix4& toScreen, Color color) {
     std::array<Vector2, 8> outline;
     int count = 0;
     if (_type == ImageType::Filled) {
@@ -145,13 +152,11 @@ void Image::Emit(UiDrawList& list, const Matrix4& toScreen, float groupAlpha) {
         uvMax = Vector2(area.x + area.width, area.y + area.height) / textureSize;
     }
 
-    Color color = _color;
-    color.a *= groupAlpha;
-    auto toScreenPoint = [&](Vector2 p) { return Vector2(toScreen * Vector4(p, 0.0f, 1.0f)); };
-    Vector2 screenMin = toScreenPoint(rect.Min()), screenMax = screenMin;
+    const ScreenTransform2D place = ScreenTransform2D::Of(toScreen);
+    Vector2 screenMin = place.Apply(rect.Min()), screenMax = screenMin;
     for (Vector2 corner : {Vector2(rect.x, rect.y + rect.height), rect.Max(), Vector2(rect.x + rect.width, rect.y)}) {
-        screenMin = glm::min(screenMin, toScreenPoint(corner));
-        screenMax = glm::max(screenMax, toScreenPoint(corner));
+        screenMin = glm::min(screenMin, place.Apply(corner));
+        screenMax = glm::max(screenMax, place.Apply(corner));
     }
 
     // A plain image as wide (or as tall) as the safe area is a backdrop (a screen's dimming,
@@ -179,33 +184,31 @@ void Image::Emit(UiDrawList& list, const Matrix4& toScreen, float groupAlpha) {
                 if (near(screenMin.x, area.x)) drawMin.x = 0.0f;
                 if (near(screenMax.x, area.Max().x)) drawMax.x = screen.x;
             }
-            list.BeginItem(UiDrawKind::Image, Owner(), texture, Rect::MinMax(drawMin, drawMax), color);
-            list.Reserve(2, 4);
-            list.AddVertex(drawMin, uvMin, color);
-            list.AddVertex(Vector2(drawMin.x, drawMax.y), Vector2(uvMin.x, uvMax.y), color);
-            list.AddVertex(drawMax, uvMax, color);
-            list.AddVertex(Vector2(drawMax.x, drawMin.y), Vector2(uvMax.x, uvMin.y), color);
-            list.AddTriangle(0, 1, 2);
-            list.AddTriangle(0, 2, 3);
-            list.EndItem();
+            piece.Begin(UiDrawKind::Image, texture, Rect::MinMax(drawMin, drawMax), color);
+            piece.Reserve(2, 4);
+            piece.AddVertex(drawMin, uvMin);
+            piece.AddVertex(Vector2(drawMin.x, drawMax.y), Vector2(uvMin.x, uvMax.y));
+            piece.AddVertex(drawMax, uvMax);
+            piece.AddVertex(Vector2(drawMax.x, drawMin.y), Vector2(uvMax.x, uvMin.y));
+            piece.AddTriangle(0, 1, 2);
+            piece.AddTriangle(0, 2, 3);
             return;
         }
     }
 
-    list.BeginItem(UiDrawKind::Image, Owner(), texture, Rect::MinMax(screenMin, screenMax), color);
+    piece.Begin(UiDrawKind::Image, texture, Rect::MinMax(screenMin, screenMax), color);
     if (_type == ImageType::Sliced && spriteTexture) {
-        EmitSliced(list, rect, uvMin, uvMax, color, toScreen);
+        BuildSliced(piece, rect, uvMin, uvMax, place);
     } else if (count >= 3) {
-        list.Reserve(count - 2, count);
+        piece.Reserve(count - 2, count);
         Vector2 size = rect.Size();
         for (int i = 0; i < count; ++i) {
             Vector2 p = outline[static_cast<std::size_t>(i)];
             Vector2 f((size.x != 0.0f ? (p.x - rect.x) / size.x : 0.0f), (size.y != 0.0f ? (p.y - rect.y) / size.y : 0.0f));
-            list.AddVertex(toScreenPoint(p), uvMin + (uvMax - uvMin) * f, color);
+            piece.AddVertex(place.Apply(p), uvMin + (uvMax - uvMin) * f);
         }
-        for (int i = 1; i + 1 < count; ++i) list.AddTriangle(0, i, i + 1);
+        for (int i = 1; i + 1 < count; ++i) piece.AddTriangle(0, i, i + 1);
     }
-    list.EndItem();
 }
 
 // ---- Sliced images
@@ -240,25 +243,22 @@ SliceAxis Slice(float start, float length, float borderLow, float borderHigh, fl
 
 }  // namespace
 
-void Image::EmitSliced(UiDrawList& list, const Rect& rect, Vector2 uvMin, Vector2 uvMax, Color color,
-                       const Matrix4& toScreen) const {
+void Image::BuildSliced(UiPiece& piece, const Rect& rect, Vector2 uvMin, Vector2 uvMax, const ScreenTransform2D& place) const {
     const PixelRect& area = _sprite->Rect();
     SliceAxis x = Slice(rect.x, rect.width, _border.x, _border.z, _borderScale, uvMin.x, uvMax.x, area.width);
     SliceAxis y = Slice(rect.y, rect.height, _border.y, _border.w, _borderScale, uvMin.y, uvMax.y, area.height);
     const float xs[4] = {x.start, x.lo, x.hi, x.end}, us[4] = {x.uvStart, x.uvLo, x.uvHi, x.uvEnd};
     const float ys[4] = {y.start, y.lo, y.hi, y.end}, vs[4] = {y.uvStart, y.uvLo, y.uvHi, y.uvEnd};
     // A 4 x 4 grid of corners makes the nine quads.
-    list.Reserve(18, 16);
+    piece.Reserve(18, 16);
     for (int row = 0; row < 4; ++row)
-        for (int column = 0; column < 4; ++column) {
-            Vector2 point(xs[column], ys[row]);
-            list.AddVertex(Vector2(toScreen * Vector4(point, 0.0f, 1.0f)), Vector2(us[column], vs[row]), color);
-        }
+        for (int column = 0; column < 4; ++column)
+            piece.AddVertex(place.Apply(Vector2(xs[column], ys[row])), Vector2(us[column], vs[row]));
     for (int row = 0; row < 3; ++row)
         for (int column = 0; column < 3; ++column) {
             int a = row * 4 + column;
-            list.AddTriangle(a, a + 1, a + 5);
-            list.AddTriangle(a, a + 5, a + 4);
+            piece.AddTriangle(a, a + 1, a + 5);
+            piece.AddTriangle(a, a + 5, a + 4);
         }
 }
 

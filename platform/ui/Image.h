@@ -35,34 +35,45 @@ public:
     static void DescribeFields(FieldList<Image>& f);
 
     Sprite* GetSprite() const { return _sprite.Get(); }
-    void SetSprite(Ref<Sprite> sprite) { _sprite = sprite; }
+    void SetSprite(Ref<Sprite> sprite) {
+        _sprite = sprite;
+        MarkShapeChanged();
+    }
     ImageType Type() const { return _type; }
-    void SetType(ImageType type) { _type = type; }
+    void SetType(ImageType type) { Change(_type, type); }
     FillMethod GetFillMethod() const { return _fillMethod; }
-    void SetFillMethod(FillMethod method) { _fillMethod = method; }
+    void SetFillMethod(FillMethod method) { Change(_fillMethod, method); }
     int FillOrigin() const { return _fillOrigin; }
-    void SetFillOrigin(int origin) { _fillOrigin = origin; }
+    void SetFillOrigin(int origin) { Change(_fillOrigin, origin); }
     // Kept within [0, 1].
     float FillAmount() const { return _fillAmount; }
-    void SetFillAmount(float amount) { _fillAmount = math::Clamp01(amount); }
+    void SetFillAmount(float amount) { Change(_fillAmount, math::Clamp01(amount)); }
     bool FillClockwise() const { return _fillClockwise; }
-    void SetFillClockwise(bool clockwise) { _fillClockwise = clockwise; }
+    void SetFillClockwise(bool clockwise) { Change(_fillClockwise, clockwise); }
     // Sliced images: the edges in sprite pixels (left, bottom, right, top) and their scale.
     Vector4 Border() const { return _border; }
-    void SetBorder(Vector4 border) { _border = border; }
+    void SetBorder(Vector4 border) { Change(_border, border); }
     float BorderScale() const { return _borderScale; }
-    void SetBorderScale(float scale) { _borderScale = scale; }
+    void SetBorderScale(float scale) { Change(_borderScale, scale); }
 
     // The outline of the part of `rect` that a fill draws, as a fan around its first
     // point; returns the number of points (0 when nothing is drawn, at most 7).
     static int FillOutline(const Rect& rect, FillMethod method, int origin, float amount, bool clockwise,
                            std::array<Vector2, 8>& points);
 
-    void Emit(UiDrawList& list, const Matrix4& toScreen, float groupAlpha) override;
+protected:
+    void Build(UiPiece& piece, const Rect& rect, const Matrix4& toScreen, Color color) override;
+    bool SourcesChanged(const UiPiece& built) const override;
 
 private:
-    void EmitSliced(UiDrawList& list, const Rect& rect, Vector2 uvMin, Vector2 uvMax, Color color,
-                    const Matrix4& toScreen) const;
+    template <class T>
+    void Change(T& field, const T& value) {
+        if (field == value) return;
+        field = value;
+        MarkShapeChanged();
+    }
+    const Texture& DrawnTexture() const;
+    void BuildSliced(UiPiece& piece, const Rect& rect, Vector2 uvMin, Vector2 uvMax, const ScreenTransform2D& place) const;
 
     Ref<Sprite> _sprite;
     ImageType _type = ImageType::Simple;

@@ -57,23 +57,21 @@ float VerticalFactor(TextAnchor anchor) { return static_cast<float>(static_cast<
 // ---- Layout
 
 const Text::Shaped& Text::LaidOut() const {
+    if (_textSet) {
+        _textSet = false;
+        if (_text != _shaped.text) _shaped.stale = true;
+    }
     RectTransform* rectTransform = GetRectTransform();
     Rect rect = rectTransform ? rectTransform->GetRect() : Rect{};
-    bool current = _shaped.fontSize == _fontSize && _shaped.bold == _bold && _shaped.alignment == _alignment && _shaped.wrap == _wrap &&
-                   _shaped.lineSpacing == _lineSpacing && _shaped.rectSize == rect.Size() && _shaped.rectMin == rect.Min() &&
-                   _shaped.text == _text;
-    if (!current) Shape(rect);
+    if (_shaped.stale || _shaped.rectSize != rect.Size() || _shaped.rectMin != rect.Min()) Shape(rect);
     return _shaped;
 }
 
 void Text::Shape(const Rect& rect) const {
     Shaped& s = _shaped;
+    s.stale = false;
+    ++s.version;
     s.text = _text;
-    s.fontSize = _fontSize;
-    s.bold = _bold;
-    s.alignment = _alignment;
-    s.wrap = _wrap;
-    s.lineSpacing = _lineSpacing;
     s.rectSize = rect.Size();
     s.rectMin = rect.Min();
     s.quads.clear();
@@ -153,34 +151,35 @@ Vector2 Text::TextSize() const { return LaidOut().size; }
 
 // ---- Drawing
 
-void Text::Emit(UiDrawList& list, const Matrix4& toScreen, float groupAlpha) {
-    RectTransform* rectTransform = GetRectTransform();
-    if (!rectTransform) return;
+// A text set since it was drawn is laid out again if it differs (and then built again).
+bool Text::SourcesChanged(const UiPiece& built) const {
+    if (_textSet) LaidOut();
+    return _shaped.version != built.source;
+}
+
+void Text::Build(UiPiece& piece, const Rect& rect, const Matrix4& toScreen, Color color) {
     const Shaped& shaped = LaidOut();
-    Rect rect = rectTransform->GetRect();
-    auto toScreenPoint = [&](Vector2 p) { return Vector2(toScreen * Vector4(p, 0.0f, 1.0f)); };
-    Vector2 a = toScreenPoint(rect.Min()), b = toScreenPoint(rect.Max());
-    Vector2 c = toScreenPoint({rect.x, rect.y + rect.height}), d = toScreenPoint({rect.x + rect.width, rect.y});
+    const ScreenTransform2D place = ScreenTransform2D::Of(toScreen);
+    Vector2 a = place.Apply(rect.Min()), b = place.Apply(rect.Max());
+    Vector2 c = place.Apply({rect.x, rect.y + rect.height}), d = place.Apply({rect.x + rect.width, rect.y});
     Rect screenRect = Rect::MinMax(glm::min(glm::min(a, b), glm::min(c, d)), glm::max(glm::max(a, b), glm::max(c, d)));
 
-    Color color = _color;
-    color.a *= groupAlpha;
     float screenScale = glm::length(Vector3(toScreen[1]));
-    list.BeginItem(UiDrawKind::Text, Owner(), FontAtlas::Get().AtlasTexture(), screenRect, color);
-    list.SetItemText(_text, static_cast<float>(_fontSize) * screenScale);
+    piece.Begin(UiDrawKind::Text, FontAtlas::Get().AtlasTexture(), screenRect, color);
+    piece.text = &_text;
+    piece.source = shaped.version;
+    piece.fontSize = static_cast<float>(_fontSize) * screenScale;
     int quadCount = static_cast<int>(shaped.quads.size());
-    if (quadCount > 0) {
-        list.Reserve(quadCount * 2, quadCount * 4);
-        for (const GlyphQuad& q : shaped.quads) {
-            int v0 = list.AddVertex(toScreenPoint(q.min), q.uvMin, color);
-            int v1 = list.AddVertex(toScreenPoint({q.min.x, q.max.y}), {q.uvMin.x, q.uvMax.y}, color);
-            int v2 = list.AddVertex(toScreenPoint(q.max), q.uvMax, color);
-            int v3 = list.AddVertex(toScreenPoint({q.max.x, q.min.y}), {q.uvMax.x, q.uvMin.y}, color);
-            list.AddTriangle(v0, v1, v2);
-            list.AddTriangle(v0, v2, v3);
-        }
+    if (quadCount == 0) return;
+    piece.Reserve(quadCount * 2, quadCount * 4);
+    for (const GlyphQuad& q : shaped.quads) {
+        int v0 = piece.AddVertex(place.Apply(q.min), q.uvMin);
+        int v1 = piece.AddVertex(place.Apply({q.min.x, q.max.y}), {q.uvMin.x, q.uvMax.y});
+        int v2 = piece.AddVertex(place.Apply(q.max), q.uvMax);
+        int v3 = piece.AddVertex(place.Apply({q.max.x, q.min.y}), {q.uvMax.x, q.uvMin.y});
+        piece.AddTriangle(v0, v1, v2);
+        piece.AddTriangle(v0, v2, v3);
     }
-    list.EndItem();
 }
 
 }  // namespace engine

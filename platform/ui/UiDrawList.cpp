@@ -4,6 +4,8 @@
 #include <imgui_internal.h>
 
 #include <cmath>
+#include <cstddef>
+#include <cstring>
 
 #include "platform/scene/SceneObject.h"
 
@@ -20,7 +22,51 @@ Color Unpack(ImU32 packed) {
     return {channel(IM_COL32_R_SHIFT), channel(IM_COL32_G_SHIFT), channel(IM_COL32_B_SHIFT), channel(IM_COL32_A_SHIFT)};
 }
 
+// Kept vertices are copied into the draw list as they are.
+static_assert(sizeof(UiPackedVertex) == sizeof(ImDrawVert));
+static_assert(offsetof(UiPackedVertex, position) == offsetof(ImDrawVert, pos));
+static_assert(offsetof(UiPackedVertex, uv) == offsetof(ImDrawVert, uv));
+static_assert(offsetof(UiPackedVertex, color) == offsetof(ImDrawVert, col));
+
 }  // namespace
+
+// ---- A widget's piece
+
+void UiPiece::Begin(UiDrawKind pieceKind, const Texture& pieceTexture, const Rect& pieceScreenRect, Color pieceColor) {
+    kind = pieceKind;
+    texture = &pieceTexture;
+    screenRect = pieceScreenRect;
+    color = pieceColor;
+    text = nullptr;
+    fontSize = 0.0f;
+    source = 0;
+    _vertices.clear();
+    _indices.clear();
+    _packed = Pack(pieceColor);
+}
+
+void UiPiece::Reserve(int triangles, int vertices) {
+    _base = static_cast<std::uint16_t>(_vertices.size());
+    _vertices.reserve(_vertices.size() + static_cast<std::size_t>(vertices));
+    _indices.reserve(_indices.size() + static_cast<std::size_t>(triangles) * 3);
+}
+
+int UiPiece::AddVertex(Vector2 position, Vector2 uv) {
+    _vertices.push_back({position, uv, _packed});
+    return static_cast<int>(_vertices.size()) - 1 - _base;
+}
+
+void UiPiece::AddTriangle(int a, int b, int c) {
+    for (int corner : {a, b, c}) _indices.push_back(static_cast<std::uint16_t>(_base + corner));
+}
+
+void UiPiece::Recolor(Color newColor) {
+    color = newColor;
+    _packed = Pack(newColor);
+    for (UiPackedVertex& vertex : _vertices) vertex.color = _packed;
+}
+
+// ---- The frame's list
 
 UiDrawList::UiDrawList()
     : _shared(std::make_unique<ImDrawListSharedData>()), _list(std::make_unique<ImDrawList>(_shared.get())) {
@@ -31,6 +77,7 @@ UiDrawList::UiDrawList()
 UiDrawList::~UiDrawList() = default;
 
 void UiDrawList::Begin(Vector2Int screenSize) {
+    ++_version;
     _items.clear();
     _texts.clear();
     _textStarts.clear();
@@ -53,51 +100,36 @@ void UiDrawList::End() {
     _list->_PopUnusedDrawCmd();
 }
 
-void UiDrawList::BeginItem(UiDrawKind kind, const SceneObject& object, const Texture& texture, const Rect& screenRect, Color color) {
-    if (&texture != _texture) {
+void UiDrawList::Add(const UiPiece& piece, const SceneObject& object) {
+    if (piece.texture != _texture) {
         if (_texture) _list->PopTextureID();
-        _list->PushTextureID(const_cast<Texture*>(&texture));
-        _texture = &texture;
+        _list->PushTextureID(const_cast<Texture*>(piece.texture));
+        _texture = piece.texture;
     }
     UiDrawItem& item = _items.emplace_back();
     _textStarts.push_back(_texts.size());
-    item.kind = kind;
+    if (piece.text) _texts.append(*piece.text);  // the item's view is set in End, when the buffer has stopped growing
+    item.kind = piece.kind;
     item.object = Ref<SceneObject>(const_cast<SceneObject*>(&object));
-    item.texture = &texture;
-    item.screenRect = screenRect;
-    item.color = color;
+    item.texture = piece.texture;
+    item.screenRect = piece.screenRect;
+    item.color = piece.color;
+    item.fontSize = piece.fontSize;
     item.firstVertex = _list->VtxBuffer.Size;
-}
-
-void UiDrawList::SetItemText(std::string_view text, float fontSize) {
-    _texts.append(text);  // the item's view is set in End, when the buffer has stopped growing
-    _items.back().fontSize = fontSize;
-}
-
-void UiDrawList::EndItem() { _items.back().vertexCount = _list->VtxBuffer.Size - _items.back().firstVertex; }
-
-void UiDrawList::Reserve(int triangles, int vertices) {
-    _list->PrimReserve(triangles * 3, vertices);
-    // PrimReserve may have opened a command with a new vertex offset, which restarts the
-    // indices: take the base after it.
-    _base = _list->_VtxCurrentIdx;
-    _written = 0;
-}
-
-int UiDrawList::AddVertex(Vector2 position, Vector2 uv, Color color) {
-    // A widget's vertices share one colour: packed once.
-    if (color != _packedColor) {
-        _packedColor = color;
-        _packed = Pack(color);
-    }
-    _list->PrimWriteVtx(ImVec2(position.x, position.y), ImVec2(uv.x, uv.y), _packed);
-    return _written++;
-}
-
-void UiDrawList::AddTriangle(int a, int b, int c) {
-    _list->PrimWriteIdx(static_cast<ImDrawIdx>(_base + static_cast<unsigned int>(a)));
-    _list->PrimWriteIdx(static_cast<ImDrawIdx>(_base + static_cast<unsigned int>(b)));
-    _list->PrimWriteIdx(static_cast<ImDrawIdx>(_base + static_cast<unsigned int>(c)));
+    const int vertices = static_cast<int>(piece.Vertices().size());
+    const int indices = static_cast<int>(piece.Indices().size());
+    item.vertexCount = vertices;
+    if (vertices == 0) return;
+    // PrimReserve may open a command with a new vertex offset, which restarts the indices:
+    // the piece's corners count from the index after it.
+    _list->PrimReserve(indices, vertices);
+    const unsigned int base = _list->_VtxCurrentIdx;
+    std::memcpy(static_cast<void*>(_list->_VtxWritePtr), piece.Vertices().data(), static_cast<std::size_t>(vertices) * sizeof(ImDrawVert));
+    for (int i = 0; i < indices; ++i)
+        _list->_IdxWritePtr[i] = static_cast<ImDrawIdx>(base + piece.Indices()[static_cast<std::size_t>(i)]);
+    _list->_VtxWritePtr += vertices;
+    _list->_IdxWritePtr += indices;
+    _list->_VtxCurrentIdx += static_cast<unsigned int>(vertices);
 }
 
 int UiDrawList::VertexCount() const { return _list->VtxBuffer.Size; }

@@ -9,6 +9,11 @@
 // bottom row); the clip rectangle covers the screen. Commands may use a vertex offset
 // (ImDrawCmd::VtxOffset) once a frame has more than 65536 vertices.
 //
+// Each widget keeps what it draws between frames (UiPiece, in screen pixels) and builds it
+// again only after something it draws from has changed; a frame's list is put together
+// from those pieces in drawing order, and only when one of them or their order changed
+// (Version() tells). A frame in which nothing on the screens changed leaves it as it is.
+//
 // Everything read from here is valid until the next frame's drawing starts, also when a
 // widget that drew has been destroyed or its text changed since: the list keeps its own
 // copy of the texts and holds objects by Ref.
@@ -41,6 +46,57 @@ struct UiVertex {
 
 enum class UiDrawKind { Image, Text };
 
+// A point of a screen in the form the draw list stores it (the colour packed 8 bits a
+// channel, red lowest), so that a widget's kept vertices are copied over as they are.
+struct UiPackedVertex {
+    Vector2 position{0.0f};
+    Vector2 uv{0.0f};
+    std::uint32_t color = 0;
+};
+
+// 2D points of a widget's rectangle to screen pixels: the x and y columns and the origin
+// of its local-to-world matrix (a widget lies in its plane z = 0, and the canvas is flat).
+struct ScreenTransform2D {
+    Vector2 x{1.0f, 0.0f}, y{0.0f, 1.0f}, origin{0.0f};
+    static ScreenTransform2D Of(const Matrix4& toScreen) {
+        return {Vector2(toScreen[0]), Vector2(toScreen[1]), Vector2(toScreen[3])};
+    }
+    Vector2 Apply(Vector2 point) const { return x * point.x + y * point.y + origin; }
+};
+
+// What one widget draws, kept by the widget from frame to frame: its vertices in screen
+// pixels, all in one colour, and its triangles as corners among them.
+class UiPiece {
+public:
+    UiDrawKind kind = UiDrawKind::Image;
+    const Texture* texture = nullptr;
+    Rect screenRect;
+    Color color;
+    const std::string* text = nullptr;  // a Text's own string, read when the list is put together
+    float fontSize = 0.0f;
+    std::uint64_t source = 0;  // what the widget built it from, as the widget counts it
+
+    const std::vector<UiPackedVertex>& Vertices() const { return _vertices; }
+    const std::vector<std::uint16_t>& Indices() const { return _indices; }
+
+    // Starts building again (the buffers keep their room).
+    void Begin(UiDrawKind kind, const Texture& texture, const Rect& screenRect, Color color);
+    // Room for `triangles` more triangles over `vertices` more vertices; the corners of the
+    // triangles that follow count from the first of those vertices.
+    void Reserve(int triangles, int vertices);
+    // Adds a vertex in the piece's colour; returns its index from the last Reserve.
+    int AddVertex(Vector2 position, Vector2 uv);
+    void AddTriangle(int a, int b, int c);
+    // Paints every vertex in another colour (a fade), keeping the shape.
+    void Recolor(Color color);
+
+private:
+    std::vector<UiPackedVertex> _vertices;
+    std::vector<std::uint16_t> _indices;
+    std::uint32_t _packed = 0;
+    std::uint16_t _base = 0;
+};
+
 struct UiDrawItem {
     UiDrawKind kind = UiDrawKind::Image;
     Ref<SceneObject> object;      // reads empty once the widget's object has been destroyed
@@ -70,19 +126,14 @@ public:
     // The first item of this kind drawn by the object of this name, or null.
     const UiDrawItem* FindDrawnBy(std::string_view objectName, UiDrawKind kind) const;
     const ImDrawList* ImGuiDrawList() const { return _list.get(); }
+    // Grows each time the list is put together again: equal versions, equal lists.
+    std::uint64_t Version() const { return _version; }
 
-    // ---- Building (the UI module and the widgets)
+    // ---- Building (the UI module)
     void Begin(Vector2Int screenSize);
     void End();
-    void BeginItem(UiDrawKind kind, const SceneObject& object, const Texture& texture, const Rect& screenRect, Color color);
-    void SetItemText(std::string_view text, float fontSize);
-    void EndItem();
-    // Reserves room for exactly `triangles` triangles over `vertices` vertices, which the
-    // caller then writes; triangle corners are indices among this reservation's vertices.
-    void Reserve(int triangles, int vertices);
-    // Writes a vertex and returns its index within the current reservation.
-    int AddVertex(Vector2 position, Vector2 uv, Color color);
-    void AddTriangle(int a, int b, int c);
+    // Adds a widget's piece, drawn by `object`, after those added before it.
+    void Add(const UiPiece& piece, const SceneObject& object);
 
 private:
     std::unique_ptr<ImDrawListSharedData> _shared;
@@ -93,10 +144,7 @@ private:
     std::string _texts;
     std::vector<std::size_t> _textStarts;  // per item, where its text begins in _texts
     const Texture* _texture = nullptr;
-    unsigned int _base = 0;  // draw-list index of the reservation's first vertex
-    int _written = 0;
-    Color _packedColor{0.0f, 0.0f, 0.0f, 0.0f};  // the colour last packed, and its packed form
-    std::uint32_t _packed = 0;
+    std::uint64_t _version = 0;
 };
 
 }  // namespace engine

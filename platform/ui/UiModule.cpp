@@ -9,6 +9,7 @@
 #include "platform/input/ScriptedInput.h"
 #include "platform/loop/Engine.h"
 #include "platform/render/RenderModule.h"
+#include "platform/render/SafeArea.h"
 #include "platform/render/Screen.h"
 #include "platform/scene/SceneObject.h"
 #include "platform/scene/World.h"
@@ -25,6 +26,12 @@
 
 namespace engine {
 namespace {
+
+// A number not handed out before in this process: widgets outlive a module in some tools.
+std::uint64_t NewEpoch() {
+    static std::uint64_t last = 0;
+    return ++last;
+}
 
 UiModule*& CurrentModule() {
     static UiModule* current = nullptr;
@@ -45,10 +52,23 @@ void LayoutTree(RectTransform& rect, const Rect& parentRect) {
         if (RectTransform* childRect = RectTransform::Of(*child)) LayoutTree(*childRect, own);
 }
 
-void DrawTree(const Transform& transform, float alpha, UiDrawList& list) {
+// The widgets drawn this frame, in drawing order, each with its piece brought up to date.
+struct DrawnWidgets {
+    const UiDrawContext& context;
+    std::vector<Graphic*>& widgets;
+    bool changed = false;  // whether any piece was built again or repainted
+
+    void Add(Graphic& graphic, float alpha) {
+        bool pieceChanged = false;
+        if (!graphic.Piece(alpha, context, pieceChanged)) return;
+        widgets.push_back(&graphic);
+        changed = changed || pieceChanged;
+    }
+};
+
+void CollectTree(const Transform& transform, float alpha, DrawnWidgets& drawn) {
     SceneObject& object = transform.Owner();
     if (!object.ActiveInHierarchy()) return;
-    const Matrix4& toScreen = transform.LocalToWorldMatrix();
     if (const RectTransform* rect = RectTransform::Of(transform)) {
         const RectTransform::UiComponents& parts = rect->UiParts();
         for (CanvasGroup* group : parts.groups)
@@ -57,7 +77,7 @@ void DrawTree(const Transform& transform, float alpha, UiDrawList& list) {
         // at the start of its fade-in, say), and the software renderer would still fill it.
         if (alpha <= 0.0f) return;
         for (Graphic* graphic : parts.graphics)
-            if (graphic->IsActiveAndEnabled()) graphic->Emit(list, toScreen, alpha);
+            if (graphic->IsActiveAndEnabled()) drawn.Add(*graphic, alpha);
     } else {
         // A plain transform among the widgets: rare, so its components are looked through.
         for (const auto& component : object.Components()) {
@@ -67,10 +87,10 @@ void DrawTree(const Transform& transform, float alpha, UiDrawList& list) {
         if (alpha <= 0.0f) return;
         for (const auto& component : object.Components()) {
             auto* graphic = dynamic_cast<Graphic*>(component.get());
-            if (graphic && graphic->IsActiveAndEnabled()) graphic->Emit(list, toScreen, alpha);
+            if (graphic && graphic->IsActiveAndEnabled()) drawn.Add(*graphic, alpha);
         }
     }
-    for (Transform* child : transform.Children()) DrawTree(*child, alpha, list);
+    for (Transform* child : transform.Children()) CollectTree(*child, alpha, drawn);
 }
 
 }  // namespace
@@ -159,9 +179,10 @@ void UiModule::Draw() {
     } else if (_drawList.VertexCount() > 0 || !_drawList.Items().empty()) {
         _drawList.Begin(Vector2Int(Screen::Width(), Screen::Height()));
         _drawList.End();
+        _listed.clear();
     }
     if (_keepDrawing || _imgui) DrawDebugOverlay();
-    if (rendering) rendering->SubmitScreenUi({_drawList.ImGuiDrawList(), OverlayDrawData()});
+    if (rendering) rendering->SubmitScreenUi({_drawList.ImGuiDrawList(), _drawList.Version(), OverlayDrawData()});
 }
 
 // The overlay's controls follow the mouse; ImGui counts y down from the top.
@@ -179,14 +200,37 @@ void UiModule::FollowPointerInOverlay() {
 
 void UiModule::Shutdown() { _events.Reset(); }
 
+// Each widget keeps its piece (Graphic); the list is put together again from them only
+// when one changed, or the widgets drawn or their order did.
 void UiModule::DrawCanvases() {
-    _drawList.Begin(Vector2Int(Screen::Width(), Screen::Height()));
+    const Vector2Int screen(Screen::Width(), Screen::Height());
+    const Rect safeArea = SafeArea::Area();
+    if (screen != _drawnScreen || safeArea != _drawnSafeArea) {
+        _drawnScreen = screen;
+        _drawnSafeArea = safeArea;
+        _screenEpoch = NewEpoch();
+    }
+    // Rectangles change only with what a layout pass starts from (LayoutCanvases).
+    const LayoutInputs layout{RectTransform::LayoutChanges(), SceneObject::HierarchyVersion(), SceneObject::ActivityVersion()};
+    if (layout != _drawnLayout) {
+        _drawnLayout = layout;
+        _layoutEpoch = NewEpoch();
+    }
+    const UiDrawContext context{_layoutEpoch, _screenEpoch};
+
+    DrawnWidgets drawn{context, _drawing};
+    _drawing.clear();
     detail::CollectRootCanvases(_canvases);
     for (Canvas* canvas : _canvases) {
         if (!canvas->GetRectTransform()) continue;
-        DrawTree(canvas->GetTransform(), 1.0f, _drawList);
+        CollectTree(canvas->GetTransform(), 1.0f, drawn);
     }
+    if (!drawn.changed && _drawing == _listed && _drawList.Version() > 0) return;
+
+    _drawList.Begin(screen);
+    for (Graphic* graphic : _drawing) _drawList.Add(graphic->KeptPiece(), graphic->Owner());
     _drawList.End();
+    std::swap(_drawing, _listed);
 }
 
 void UiModule::DrawDebugOverlay() {

@@ -6,8 +6,10 @@
 //               applied, grids arranged), then sends this frame's clicks and its
 //               submit (the Enter key)
 //   Animate     advances every active animator by the frame time
-//   Draw        lays out again (hooks may have moved widgets) when it draws, builds the frame's UI
-//               draw list from all canvases, then runs OnDebugGui of every started
+//   Draw        lays out again (hooks may have moved widgets) when it draws, brings the frame's UI
+//               draw list up to date from all canvases (each widget builds its vertices
+//               again only after it changed, and the list is put together from them only
+//               when one did or the drawn widgets did: Graphic.h), then runs OnDebugGui of every started
 //               behaviour into the debug overlay; the draw list only when a renderer
 //               draws it, the overlay only when it is shown as ImGui windows, both
 //               always when kept (SetKeepDrawing: tests and tools that read them);
@@ -23,6 +25,7 @@
 #include <memory>
 #include <vector>
 
+#include "platform/core/Rect.h"
 #include "platform/loop/EngineModule.h"
 #include "platform/ui/DebugGui.h"
 #include "platform/ui/EventSystem.h"
@@ -35,6 +38,7 @@ namespace engine {
 
 class Canvas;
 class Engine;
+class Graphic;
 
 class UiModule final : public EngineModule {
 public:
@@ -90,6 +94,13 @@ private:
     };
     LayoutInputs _laidOutFrom;
     std::vector<Canvas*> _laidOutCanvases;
+    // The widgets in this frame's drawing and in the draw list as it stands, in order; what
+    // the last drawing started from (layout inputs, the screen) and counts of their changes.
+    std::vector<Graphic*> _drawing, _listed;
+    LayoutInputs _drawnLayout;
+    Vector2Int _drawnScreen{0};
+    Rect _drawnSafeArea;
+    std::uint64_t _layoutEpoch = 0, _screenEpoch = 0;
     ImGuiContext* _imgui = nullptr;
     bool _overlayRendered = false;
     bool _keepDrawing = false;

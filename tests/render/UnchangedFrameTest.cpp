@@ -15,7 +15,11 @@
 #include "platform/render/ScreenCapture.h"
 #include "platform/render/SpriteRenderer.h"
 #include "platform/scene/SceneObject.h"
+#include "platform/ui/CanvasGroup.h"
+#include "platform/ui/FontAtlas.h"
 #include "platform/ui/Image.h"
+#include "platform/ui/RectTransform.h"
+#include "platform/ui/Text.h"
 #include "tests/render/GpuFixture.h"
 #include "tests/support/UiScene.h"
 
@@ -44,6 +48,9 @@ protected:
         auto& canvas = testing_support::MakeCanvas();
         badge = &testing_support::MakeWidget("Badge", canvas, {0, 0}, {200, 200}, {150, 150}).AddComponent<engine::Image>();
         badge->SetColor({0, 1, 0, 1});
+        group = &badge->Owner().AddComponent<engine::CanvasGroup>();
+        label = &testing_support::MakeWidget("Label", canvas, {0.5f, 0.5f}, {600, 200}).AddComponent<engine::Text>();
+        label->SetText("SCORE");
         Settle();
     }
 
@@ -68,6 +75,8 @@ protected:
     std::unique_ptr<engine::Material> material;
     engine::SceneObject* quad = nullptr;
     engine::Image* badge = nullptr;
+    engine::CanvasGroup* group = nullptr;
+    engine::Text* label = nullptr;
 };
 
 TEST_F(UnchangedFrameTest, AnUnchangedFrameIsNotDrawnAndKeepsTheLastFramesFigures) {
@@ -92,6 +101,14 @@ TEST_F(UnchangedFrameTest, EveryKindOfChangeDrawsTheFrame) {
          }},
         {"a mesh's vertices", [&] { mesh->SetPositions({{-2, -2, 0}, {2, -2, 0}, {2, 2, 0}, {-2, 2, 0}}); }},
         {"a widget's colour", [&] { badge->SetColor({0, 0, 1, 1}); }},
+        {"a widget's text", [&] { label->SetText("BEST"); }},
+        {"a widget's rectangle", [&] { badge->GetRectTransform()->SetSizeDelta({120, 200}); }},
+        {"a canvas group's alpha", [&] { group->SetAlpha(0.5f); }},
+        {"the font's pixels, under an unchanged list", [&] {
+             engine::Texture& atlas = engine::FontAtlas::Get().AtlasTexture();
+             atlas.SetPixel(0, 0, atlas.GetPixel(0, 0));
+             atlas.Apply();
+         }},
         {"an object hidden", [&] { quad->SetActive(false); }},
         {"a screen capture asked for", [&] { engine::ScreenCapture::CaptureScreenshot(capture.string()); }},
         {"the renderer told so", [&] { Rendering().RedrawNextFrame(); }},

@@ -4,7 +4,9 @@
 #include <gtest/gtest.h>
 
 #include <array>
+#include <functional>
 #include <memory>
+#include <vector>
 
 #include "platform/input/ScriptedInput.h"
 #include "platform/render/Sprite.h"
@@ -344,6 +346,113 @@ TEST_F(UiDrawListTest, WithoutARendererTheListIsBuiltOnlyWhileItIsKept) {
     engine::UiModule::Current()->SetKeepDrawing(true);
     Step();
     EXPECT_NE(Drawn().FindText("Shown"), nullptr);
+}
+
+}  // namespace
+
+namespace {
+
+// Every vertex of the list, flattened: position, uv and colour.
+std::vector<float> AllVertices(const engine::UiDrawList& list) {
+    std::vector<float> values;
+    for (int i = 0; i < list.VertexCount(); ++i) {
+        engine::UiVertex v = list.Vertex(i);
+        values.insert(values.end(), {v.position.x, v.position.y, v.uv.x, v.uv.y, v.color.r, v.color.g, v.color.b, v.color.a});
+    }
+    return values;
+}
+
+// Widgets keep their vertices from frame to frame. After each change of something a widget
+// draws from, the next frame draws what a widget built afresh draws (its object hidden and
+// shown again), not what it kept; a frame that changes nothing keeps the list as it was.
+TEST_F(UiDrawListTest, EveryChangeAWidgetDrawsFromShowsOnTheNextFrame) {
+    Backend().SetScreenSize({540, 960});
+    engine::Texture pixels(8, 8);
+    engine::Sprite sprite(engine::Ref<engine::Texture>(&pixels), {0, 0, 8, 8}, {0.5f, 0.5f});
+    engine::Sprite halfSprite(engine::Ref<engine::Texture>(&pixels), {0, 0, 4, 8}, {0.5f, 0.5f});
+    auto& canvas = MakeCanvas();
+    auto& panel = MakeWidget("Panel", canvas, {0.5f, 0.5f}, {800, 600});
+    auto& group = panel.AddComponent<engine::CanvasGroup>();
+    auto& content = MakeWidget("Content", panel, {0.5f, 0.5f}, {0, 0});
+    auto& contentRect = static_cast<engine::RectTransform&>(content.GetTransform());
+    contentRect.SetAnchors({0, 0}, {1, 1});  // stretched over the panel
+    contentRect.SetSizeDelta({-40, -40});
+    auto& label = MakeWidget("Label", content, {0.5f, 1.0f}, {600, 120}, {0, -60}).AddComponent<engine::Text>();
+    label.SetText("BEST - 42");
+    auto& icon = MakeWidget("Icon", content, {0.5f, 0.0f}, {200, 200}, {0, 100}).AddComponent<engine::Image>();
+    icon.SetSprite(engine::Ref<engine::Sprite>(&sprite));
+    icon.SetType(engine::ImageType::Filled);
+    auto& panelRect = static_cast<engine::RectTransform&>(panel.GetTransform());
+
+    // Each change is made of steps, a frame apart.
+    struct Change {
+        const char* what;
+        std::vector<std::function<void()>> steps;
+    };
+    const std::vector<Change> changes = {
+        {"a text", {[&] { label.SetText("BEST - 43"); }}},
+        {"a font size", {[&] { label.SetFontSize(60); }}},
+        {"a text's colour", {[&] { label.SetColor({1, 0, 0, 1}); }}},
+        {"an image's colour", {[&] { icon.SetColor({0, 1, 0, 0.5f}); }}},
+        {"a fill amount", {[&] { icon.SetFillAmount(0.3f); }}},
+        {"a sprite", {[&] { icon.SetSprite(engine::Ref<engine::Sprite>(&halfSprite)); }}},
+        {"a widget's own rectangle", {[&] { label.GetRectTransform()->SetSizeDelta({300, 120}); }}},
+        {"a parent's rectangle, which a stretched child follows", {[&] { panelRect.SetSizeDelta({600, 900}); }}},
+        {"a parent moved", {[&] { panelRect.SetAnchoredPosition({50, -80}); }}},
+        {"a parent scaled", {[&] { panel.GetTransform().SetLocalScale({0.5f, 0.5f, 1}); }}},
+        {"a canvas group's alpha", {[&] { group.SetAlpha(0.4f); }}},
+        {"the screen's size (the canvas's scale)", {[&] { Backend().SetScreenSize({1080, 2340}); }, [] {}}},
+        {"a rectangle changed while its group hid it",
+         {[&] { group.SetAlpha(0.0f); }, [&] { panelRect.SetSizeDelta({700, 500}); }, [&] { group.SetAlpha(1.0f); }}},
+    };
+    Step();
+    for (const Change& change : changes) {
+        const std::vector<float> before = AllVertices(Drawn());
+        const std::uint64_t version = Drawn().Version();
+        for (const auto& step : change.steps) {
+            step();
+            Step();
+        }
+        const std::vector<float> drawn = AllVertices(Drawn());
+        EXPECT_NE(drawn, before) << change.what;
+        EXPECT_NE(Drawn().Version(), version) << change.what;
+        panel.SetActive(false);
+        Step();
+        panel.SetActive(true);
+        Step();
+        EXPECT_EQ(drawn, AllVertices(Drawn())) << change.what << ": the kept vertices went stale";
+        const std::uint64_t settled = Drawn().Version();
+        Step();
+        EXPECT_EQ(Drawn().Version(), settled) << change.what << ": a frame without a change put the list together again";
+    }
+    EXPECT_NE(Drawn().FindText("BEST - 43"), nullptr);
+}
+
+// A score label is set every frame, mostly to the text it shows, and a counter's scale to
+// the scale it has: the list stays as it is, and what it reads of the label when another
+// widget changes is the label's text.
+TEST_F(UiDrawListTest, ALabelSetToWhatItShowsIsNotBuiltAgain) {
+    auto& canvas = MakeCanvas();
+    auto& label = MakeWidget("Label", canvas, {0.5f, 0.5f}, {900, 100}).AddComponent<engine::Text>();
+    auto& badge = MakeWidget("Badge", canvas, {0.5f, 0.5f}, {100, 100}, {0, 300}).AddComponent<engine::Image>();
+    const std::string longText = "A LABEL LONGER THAN A SHORT STRING";
+    label.SetText(longText);
+    Step();
+    const std::uint64_t version = Drawn().Version();
+    for (int frame = 0; frame < 3; ++frame) {
+        label.SetText(std::string(longText));  // a new buffer each time
+        label.GetTransform().SetLocalScale(label.GetTransform().LocalScale());
+        Step();
+    }
+    EXPECT_EQ(Drawn().Version(), version);
+    badge.SetColor({1, 0, 0, 1});
+    label.SetText(std::string(longText));
+    Step();
+    EXPECT_NE(Drawn().Version(), version);
+    EXPECT_NE(Drawn().FindText(longText), nullptr);
+    label.SetText("SHORT");
+    Step();
+    EXPECT_NE(Drawn().FindText("SHORT"), nullptr);
 }
 
 }  // namespace
