@@ -211,7 +211,7 @@ void UiModule::DrawCanvases() {
         _screenEpoch = NewEpoch();
     }
     // Rectangles change only with what a layout pass starts from (LayoutCanvases).
-    const LayoutInputs layout{RectTransform::LayoutChanges(), SceneObject::HierarchyVersion(), SceneObject::ActivityVersion()};
+    const LayoutInputs layout{RectTransform::LayoutChanges(), SceneObject::UiTreeVersion()};
     if (layout != _drawnLayout) {
         _drawnLayout = layout;
         _layoutEpoch = NewEpoch();
