@@ -730,6 +730,18 @@ bool SamplesOnlyAt(const ImDrawList& list, const ImDrawCmd& command, Vector2 uv)
     }
     return true;
 }
+
+// Whether every vertex of the command is fully transparent: the UI blends by the source's
+// alpha, which is the texture's times the interpolated vertex alpha, 0 at every pixel, so
+// drawing it changes no pixel (a hidden panel's full-screen veil would cost a software
+// renderer a pass over the whole screen).
+bool DrawsNothing(const ImDrawList& list, const ImDrawCmd& command) {
+    const ImDrawIdx* indices = list.IdxBuffer.Data + command.IdxOffset;
+    const ImDrawVert* vertices = list.VtxBuffer.Data + command.VtxOffset;
+    for (unsigned int i = 0; i < command.ElemCount; ++i)
+        if (vertices[indices[i]].col & IM_COL32_A_MASK) return false;
+    return true;
+}
 }  // namespace
 
 void GlRenderer::State::UseUiPrograms(const Matrix4& projection, float flipV) {
@@ -754,7 +766,7 @@ void GlRenderer::State::DrawImGuiList(const ImDrawList& list, bool yDown, Vector
     SetUiVertexLayout(0);
     bool solidBound = false;
     for (const ImDrawCmd& command : list.CmdBuffer) {
-        if (command.UserCallback || command.ElemCount == 0) continue;
+        if (command.UserCallback || command.ElemCount == 0 || DrawsNothing(list, command)) continue;
         // Clip rectangles are in the list's own coordinates; scissor boxes count from the bottom.
         float x0 = command.ClipRect.x - origin.x, x1 = command.ClipRect.z - origin.x;
         float y0 = command.ClipRect.y - origin.y, y1 = command.ClipRect.w - origin.y;
