@@ -701,9 +701,13 @@ void GlRenderer::DrawCamera(const Camera& camera, const RenderBatch& batch, Rend
         }
         glUniformMatrix4fv(program.model, 1, GL_FALSE, glm::value_ptr(item.model));
         if (mesh) {
+            // The part that shows (MeshRenderer), within what was uploaded.
+            const int first = std::clamp(item.firstIndex, 0, mesh->indexCount);
+            const int count = std::clamp(item.indexCount, 0, mesh->indexCount - first);
             glBindVertexArray(mesh->vao);
-            glDrawElements(GL_TRIANGLES, mesh->indexCount, GL_UNSIGNED_INT, nullptr);
-            stats.triangles += mesh->indexCount / 3;
+            glDrawElements(GL_TRIANGLES, count, GL_UNSIGNED_INT,
+                           reinterpret_cast<void*>(static_cast<std::size_t>(first) * sizeof(std::uint32_t)));
+            stats.triangles += count / 3;
         } else {
             glBindVertexArray(s.dynamicVao);
             glDrawElements(GL_TRIANGLES, item.indexCount, GL_UNSIGNED_INT,
