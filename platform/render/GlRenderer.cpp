@@ -225,6 +225,7 @@ struct GlRenderer::State {
     Vector2Int screen{0, 0};
 
     std::unordered_map<const Shader*, Program> programs;
+    std::unordered_map<const Shader*, Program> whitePrograms;  // for meshes without colours: WHITE_VERTICES
     Program ui;
     GLint uiFlip = -1;
     Program uiSolid;  // the UI's solid shapes
@@ -245,7 +246,7 @@ struct GlRenderer::State {
 
     void CreateShared();
     void Recreate();
-    Program& ProgramFor(const Shader& shader);
+    Program& ProgramFor(const Shader& shader, bool whiteVertices);
     GLuint TextureFor(const Texture* texture);
     const GpuTexture* UploadedCopy(const Texture* texture) const;
     GpuMesh* MeshFor(const Mesh& mesh);
@@ -318,6 +319,7 @@ void GlRenderer::State::CreateShared() {
 // their vertices, shaders from their sources; render textures start cleared.
 void GlRenderer::State::Recreate() {
     programs.clear();
+    whitePrograms.clear();
     textures.clear();
     meshes.clear();
     targets.clear();
@@ -342,6 +344,7 @@ bool GlRenderer::ChecksErrors() {
 GlRenderer::~GlRenderer() {
     State& s = *_state;
     for (auto& [shader, program] : s.programs) glDeleteProgram(program.id);
+    for (auto& [shader, program] : s.whitePrograms) glDeleteProgram(program.id);
     glDeleteProgram(s.ui.id);
     glDeleteProgram(s.uiSolid.id);
     for (auto& [key, texture] : s.textures) glDeleteTextures(1, &texture.id);
@@ -366,11 +369,13 @@ std::string GlRenderer::Description() const { return _state->description; }
 
 // ---- GPU copies
 
-Program& GlRenderer::State::ProgramFor(const Shader& shader) {
-    auto found = programs.find(&shader);
-    if (found != programs.end()) return found->second;
+Program& GlRenderer::State::ProgramFor(const Shader& shader, bool whiteVertices) {
+    auto& built = whiteVertices ? whitePrograms : programs;
+    auto found = built.find(&shader);
+    if (found != built.end()) return found->second;
     Program program;
-    program.id = LinkProgram(header, shader.VertexSource(), shader.FragmentSource(), shader.Name());
+    program.id = LinkProgram(whiteVertices ? header + "#define WHITE_VERTICES\n" : header, shader.VertexSource(),
+                             shader.FragmentSource(), shader.Name());
     program.model = glGetUniformLocation(program.id, "u_Model");
     program.view = glGetUniformLocation(program.id, "u_View");
     program.projection = glGetUniformLocation(program.id, "u_Projection");
@@ -382,7 +387,7 @@ Program& GlRenderer::State::ProgramFor(const Shader& shader) {
         // Samplers keep their unit for good: the n-th texture property uses unit n.
         if (property.kind == ShaderPropertyKind::Texture) glUniform1i(location, unit++);
     }
-    return programs.emplace(&shader, std::move(program)).first->second;
+    return built.emplace(&shader, std::move(program)).first->second;
 }
 
 GLuint GlRenderer::State::TextureFor(const Texture* texture) {
@@ -682,7 +687,7 @@ void GlRenderer::DrawCamera(const Camera& camera, const RenderBatch& batch, Rend
         const Shader& shader = item.material->GetShader();
         const GpuMesh* mesh = item.mesh ? s.MeshFor(*item.mesh) : nullptr;
         if (item.mesh && !mesh) continue;
-        Program& program = s.ProgramFor(shader);
+        Program& program = s.ProgramFor(shader, item.mesh && item.mesh->Colors().empty());
         if (&program != current) {
             glUseProgram(program.id);
             s.ApplyShaderState(shader);

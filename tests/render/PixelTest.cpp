@@ -180,6 +180,27 @@ TEST_F(PixelTest, TheCurvedWorldFadesIntoItsFogWithDistance) {
     }
 }
 
+// A mesh's vertex colours tint it; one without colours draws as if they were white.
+TEST_F(PixelTest, VertexColoursTintAMeshAndAMeshWithoutThemIsUntinted) {
+    MakeCamera({0, 0, -10});
+    for (const char* shader : {"Unlit/Texture", "Unlit/CurvedWorld"}) {
+        engine::Material& yellow = Colored({1, 1, 0, 1}, shader);
+        auto& plain = AddQuad("Plain", {-1.5f, 0, 0}, yellow);
+        auto& tinted = AddQuad("Tinted", {1.5f, 0, 0}, yellow);
+        meshes.back()->SetColors(std::vector<Color>(4, Color{0, 0.5f, 1, 1}));
+        auto frame = Frame();
+        engine::Camera& camera = *engine::Camera::Main();
+        auto at = [&](engine::MeshRenderer& quad) {
+            Vector3 screen = camera.WorldToScreenPoint(quad.GetTransform().Position());
+            return Pixel(*frame, static_cast<int>(screen.x), static_cast<int>(screen.y));
+        };
+        EXPECT_EQ(at(plain), (Rgba{255, 255, 0, 255})) << shader;
+        EXPECT_TRUE(Near(at(tinted), {0, 128, 0, 255})) << shader << " " << at(tinted);
+        engine::DestroyImmediate(plain.Owner());
+        engine::DestroyImmediate(tinted.Owner());
+    }
+}
+
 // The rings of a bent, fogged tube that are left out (behind the camera) change no
 // pixel: the same tube drawn whole looks the same.
 TEST_F(PixelTest, ATubeDrawnRingByRingLooksAsDrawnWhole) {
