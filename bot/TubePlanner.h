@@ -134,6 +134,12 @@ private:
         return _values[static_cast<std::size_t>((step * Rates() + rate + _settings.topRate) * RowStride() + _settings.topRate + bin)];
     }
     float& BonusAt(int step, int bin) { return _bonus[static_cast<std::size_t>(step * _settings.bins + bin)]; }
+    // Bins of a row as at most two runs [begin, end) that do not wrap.
+    struct BinRuns {
+        int runs[2][2] = {{0, 0}, {0, 0}};
+    };
+    static BinRuns RunsFrom(int first, int count, int bins);
+    BinRuns ReachRuns(int step) const;
     void Clear();
     void PlaceBins(float track);
     void FindReach(const BallState& ball, const Steering& steering);
@@ -144,19 +150,34 @@ private:
     void Evaluate();
     float Next(int step, int bin, int rate, int next);
     // Where a roll-out stands at the start of a step: the ball's angle (degrees, not
-    // wrapped) and sweep, the value gathered, the time played, its bin and rate.
+    // wrapped) and sweep, the value gathered, its bin and rate.
     struct RollState {
         float angle = 0.0f;
         float sweep = 0.0f;
         float value = 0.0f;
-        float time = 0.0f;
         int bin = 0;
         int rate = 0;
     };
     RollState RollStart(const BallState& ball, const Steering& steering) const;
+    void CountFrames(const Steering& steering);
+    void EndStep(float angle, float sweep, int& bin, int& rate, float& value, const Steering& steering) const;
     bool RollStep(RollState& state, int step, float command, const Steering& steering, bool record);
-    // The value of going on from `state` at `fromStep` with `command` to the roll-out's end.
-    float RollOn(RollState state, int fromStep, float command, const Steering& steering);
+    // Roll-outs played side by side: each lane a roll-out's state, its command, whether it
+    // has met no blocked cell yet, and (once played, or blocked) its value.
+    static constexpr int MAX_LANES = 7 * (1 + 3 * 6);
+    struct Lanes {
+        int count = 0;
+        float angle[MAX_LANES];
+        float sweep[MAX_LANES];
+        float value[MAX_LANES];
+        float command[MAX_LANES];
+        float values[MAX_LANES];
+        int bin[MAX_LANES];
+        int rate[MAX_LANES];
+        bool alive[MAX_LANES];
+    };
+    bool QuickStepEnds(const Steering& steering) const;
+    void StepLanes(Lanes& lanes, int step, const Steering& steering, bool quick);
     // One roll-out: `first` for `switchAt` steps, then `then`. Its value; with `record`, its
     // angles go into the path and its end state into the arguments that follow.
     float Rollout(const BallState& ball, const Steering& steering, float first, int switchAt, float then, bool record,
@@ -170,12 +191,15 @@ private:
     std::vector<unsigned char> _cells;
     std::vector<float> _values;
     std::vector<float> _bonus;
-    std::vector<engine::Vector2> _binPoints;  // the ball's centre at each bin's angle
+    std::vector<float> _binX, _binY;          // the ball's centre at each bin's angle
+    int _markedFrom = 0, _markedTo = -1;      // the rows of cells marked (none when from > to)
+    int _coinsFrom = 0, _coinsTo = -1;        // the rows with a coin's bonus
     float _binsTrack = -1.0f;                 // the distance from the axis they are for
     int _centreBin = 0;                       // the ball's bin now
     int _rolloutReach = 0;                    // bins either way the roll-out can turn it
-    std::vector<float> _gain;                 // Evaluate's scratch rows
-    std::vector<float> _keepRow;
+    float _rollStartAngle = 0.0f;             // the size of the ball's angle, degrees
+    float _rolloutDegrees = 0.0f;             // and how far the roll-out can turn it
+    std::vector<int> _stepFrames;  // frames in each step of a roll-out
     std::vector<float> _path;  // the planned angle at the start of each step, degrees
     std::vector<PlannedFrame> _frames;  // the chosen roll-out, frame by frame
     float _command = 0.0f;

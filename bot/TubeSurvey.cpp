@@ -65,10 +65,7 @@ void TubeSurvey::Read(const LevelCreator& level, const Game::Player& player, flo
     for (const TileParts& tile : _tiles) {
         for (const Part& part : tile.parts) {
             Hazard hazard;
-            if (!Describe(part, hazard)) continue;
-            const float depth = hazard.centre.z - _ball.z;
-            if (depth < -3.0f || depth > distance) continue;
-            _hazards.push_back(hazard);
+            if (Describe(part, distance, hazard)) _hazards.push_back(hazard);
         }
         for (const engine::Ref<Coin>& ref : tile.coins) {
             const Coin* coin = ref.Get();
@@ -117,8 +114,9 @@ TubeSurvey::TileParts TubeSurvey::Gather(engine::SceneObject& tile) {
     return parts;
 }
 
-// The collider as a box where it will stand: full grown, unbent, as the physics has it.
-bool TubeSurvey::Describe(const Part& part, Hazard& hazard) const {
+// The collider as a box where it will stand: full grown, unbent, as the physics has it;
+// false for one that is not there, or lies behind the ball or beyond `distance`.
+bool TubeSurvey::Describe(const Part& part, float distance, Hazard& hazard) const {
     const engine::Collider* collider = part.collider.Get();
     if (!collider || !collider->Enabled() || !collider->Owner().ActiveInHierarchy()) return false;
 
@@ -130,6 +128,11 @@ bool TubeSurvey::Describe(const Part& part, Hazard& hazard) const {
             world = root * glm::scale(engine::Matrix4(1.0f), engine::Vector3(1.0f / scale)) * glm::inverse(root) * world;
         }
     }
+    // Its depth is known before the bend is undone, which moves it across the tube only:
+    // one out of sight needs no more.
+    const float depth = engine::Vector3(world * engine::Vector4(collider->Center(), 1.0f)).z - _ball.z;
+    if (depth < -3.0f || depth > distance) return false;
+
     float bend = 0.0f;
     if (const CurvePositioner* bender = part.bender.Get(); bender && bender->IsActiveAndEnabled())
         bend = BendAt(bender->GetTransform().Position().z, _cameraZ);

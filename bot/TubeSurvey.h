@@ -54,7 +54,7 @@ private:
 
     void FollowTiles(const LevelCreator& level);
     static TileParts Gather(engine::SceneObject& tile);
-    bool Describe(const Part& part, Hazard& hazard) const;
+    bool Describe(const Part& part, float distance, Hazard& hazard) const;
 
     BallState _ball;
     float _cameraZ = 0.0f;
