@@ -225,6 +225,7 @@ struct GlRenderer::State {
     Vector2Int screen{0, 0};
 
     std::unordered_map<const Shader*, Program> programs;
+    std::unordered_map<const Shader*, Program> whitePrograms;  // for meshes without colours: WHITE_VERTICES
     Program ui;
     GLint uiFlip = -1;
     Program uiSolid;  // the UI's solid shapes
@@ -245,7 +246,7 @@ struct GlRenderer::State {
 
     void CreateShared();
     void Recreate();
-    Program& ProgramFor(const Shader& shader);
+    Program& ProgramFor(const Shader& shader, bool whiteVertices);
     GLuint TextureFor(const Texture* texture);
     const GpuTexture* UploadedCopy(const Texture* texture) const;
     GpuMesh* MeshFor(const Mesh& mesh);
@@ -318,6 +319,7 @@ void GlRenderer::State::CreateShared() {
 // their vertices, shaders from their sources; render textures start cleared.
 void GlRenderer::State::Recreate() {
     programs.clear();
+    whitePrograms.clear();
     textures.clear();
     meshes.clear();
     targets.clear();
@@ -342,6 +344,7 @@ bool GlRenderer::ChecksErrors() {
 GlRenderer::~GlRenderer() {
     State& s = *_state;
     for (auto& [shader, program] : s.programs) glDeleteProgram(program.id);
+    for (auto& [shader, program] : s.whitePrograms) glDeleteProgram(program.id);
     glDeleteProgram(s.ui.id);
     glDeleteProgram(s.uiSolid.id);
     for (auto& [key, texture] : s.textures) glDeleteTextures(1, &texture.id);
@@ -366,11 +369,13 @@ std::string GlRenderer::Description() const { return _state->description; }
 
 // ---- GPU copies
 
-Program& GlRenderer::State::ProgramFor(const Shader& shader) {
-    auto found = programs.find(&shader);
-    if (found != programs.end()) return found->second;
+Program& GlRenderer::State::ProgramFor(const Shader& shader, bool whiteVertices) {
+    auto& built = whiteVertices ? whitePrograms : programs;
+    auto found = built.find(&shader);
+    if (found != built.end()) return found->second;
     Program program;
-    program.id = LinkProgram(header, shader.VertexSource(), shader.FragmentSource(), shader.Name());
+    program.id = LinkProgram(whiteVertices ? header + "#define WHITE_VERTICES\n" : header, shader.VertexSource(),
+                             shader.FragmentSource(), shader.Name());
     program.model = glGetUniformLocation(program.id, "u_Model");
     program.view = glGetUniformLocation(program.id, "u_View");
     program.projection = glGetUniformLocation(program.id, "u_Projection");
@@ -382,7 +387,7 @@ Program& GlRenderer::State::ProgramFor(const Shader& shader) {
         // Samplers keep their unit for good: the n-th texture property uses unit n.
         if (property.kind == ShaderPropertyKind::Texture) glUniform1i(location, unit++);
     }
-    return programs.emplace(&shader, std::move(program)).first->second;
+    return built.emplace(&shader, std::move(program)).first->second;
 }
 
 GLuint GlRenderer::State::TextureFor(const Texture* texture) {
@@ -682,7 +687,7 @@ void GlRenderer::DrawCamera(const Camera& camera, const RenderBatch& batch, Rend
         const Shader& shader = item.material->GetShader();
         const GpuMesh* mesh = item.mesh ? s.MeshFor(*item.mesh) : nullptr;
         if (item.mesh && !mesh) continue;
-        Program& program = s.ProgramFor(shader);
+        Program& program = s.ProgramFor(shader, item.mesh && item.mesh->Colors().empty());
         if (&program != current) {
             glUseProgram(program.id);
             s.ApplyShaderState(shader);
@@ -701,9 +706,13 @@ void GlRenderer::DrawCamera(const Camera& camera, const RenderBatch& batch, Rend
         }
         glUniformMatrix4fv(program.model, 1, GL_FALSE, glm::value_ptr(item.model));
         if (mesh) {
+            // The part that shows (MeshRenderer), within what was uploaded.
+            const int first = std::clamp(item.firstIndex, 0, mesh->indexCount);
+            const int count = std::clamp(item.indexCount, 0, mesh->indexCount - first);
             glBindVertexArray(mesh->vao);
-            glDrawElements(GL_TRIANGLES, mesh->indexCount, GL_UNSIGNED_INT, nullptr);
-            stats.triangles += mesh->indexCount / 3;
+            glDrawElements(GL_TRIANGLES, count, GL_UNSIGNED_INT,
+                           reinterpret_cast<void*>(static_cast<std::size_t>(first) * sizeof(std::uint32_t)));
+            stats.triangles += count / 3;
         } else {
             glBindVertexArray(s.dynamicVao);
             glDrawElements(GL_TRIANGLES, item.indexCount, GL_UNSIGNED_INT,
@@ -730,6 +739,18 @@ bool SamplesOnlyAt(const ImDrawList& list, const ImDrawCmd& command, Vector2 uv)
     }
     return true;
 }
+
+// Whether every vertex of the command is fully transparent: the UI blends by the source's
+// alpha, which is the texture's times the interpolated vertex alpha, 0 at every pixel, so
+// drawing it changes no pixel (a hidden panel's full-screen veil would cost a software
+// renderer a pass over the whole screen).
+bool DrawsNothing(const ImDrawList& list, const ImDrawCmd& command) {
+    const ImDrawIdx* indices = list.IdxBuffer.Data + command.IdxOffset;
+    const ImDrawVert* vertices = list.VtxBuffer.Data + command.VtxOffset;
+    for (unsigned int i = 0; i < command.ElemCount; ++i)
+        if (vertices[indices[i]].col & IM_COL32_A_MASK) return false;
+    return true;
+}
 }  // namespace
 
 void GlRenderer::State::UseUiPrograms(const Matrix4& projection, float flipV) {
@@ -754,7 +775,7 @@ void GlRenderer::State::DrawImGuiList(const ImDrawList& list, bool yDown, Vector
     SetUiVertexLayout(0);
     bool solidBound = false;
     for (const ImDrawCmd& command : list.CmdBuffer) {
-        if (command.UserCallback || command.ElemCount == 0) continue;
+        if (command.UserCallback || command.ElemCount == 0 || DrawsNothing(list, command)) continue;
         // Clip rectangles are in the list's own coordinates; scissor boxes count from the bottom.
         float x0 = command.ClipRect.x - origin.x, x1 = command.ClipRect.z - origin.x;
         float y0 = command.ClipRect.y - origin.y, y1 = command.ClipRect.w - origin.y;

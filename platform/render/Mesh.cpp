@@ -19,6 +19,7 @@ void Mesh::SetPositions(std::vector<Vector3> positions) {
         _boundsMin = glm::min(_boundsMin, p);
         _boundsMax = glm::max(_boundsMax, p);
     }
+    UpdateSections();
     Changed();
 }
 
@@ -45,7 +46,33 @@ void Mesh::SetIndices(std::vector<std::uint32_t> indices) {
             throw ArgumentOutOfRangeError("The mesh index " + std::to_string(index) + " names no vertex (there are " +
                                           std::to_string(_positions.size()) + ").");
     _indices = std::move(indices);
+    UpdateSections();
     Changed();
+}
+
+void Mesh::SetSectionSize(int triangles) {
+    _sectionSize = std::max(triangles, 0);
+    UpdateSections();
+}
+
+void Mesh::UpdateSections() {
+    _sections.clear();
+    if (_sectionSize == 0) return;
+    const std::size_t size = static_cast<std::size_t>(_sectionSize) * 3;
+    for (std::size_t first = 0; first < _indices.size(); first += size) {
+        const std::size_t end = std::min(first + size, _indices.size());
+        MeshSection section{static_cast<int>(first), static_cast<int>(end - first)};
+        // Indices were checked against the positions when set; positions set later may be fewer.
+        bool any = false;
+        for (std::size_t i = first; i < end; ++i) {
+            if (_indices[i] >= _positions.size()) continue;
+            const Vector3& p = _positions[_indices[i]];
+            section.boundsMin = any ? glm::min(section.boundsMin, p) : p;
+            section.boundsMax = any ? glm::max(section.boundsMax, p) : p;
+            any = true;
+        }
+        _sections.push_back(section);
+    }
 }
 
 // ---- Shapes
@@ -139,7 +166,9 @@ std::unique_ptr<Mesh> Mesh::OpenCylinder(const CylinderShape& shape) {
         }
     }
     builder.Cells(0, segments, rows, shape.inward);
-    return builder.Finish("Tube");
+    std::unique_ptr<Mesh> tube = builder.Finish("Tube");
+    tube->SetSectionSize(segments * 2);  // a ring of cells
+    return tube;
 }
 
 // ---- Mesh files

@@ -10,7 +10,8 @@
 //   Cube           centred, faces outward
 //   OpenCylinder   the tube: around the z axis from z = 0 to its length, no caps; faces
 //                  inward (seen from inside) unless told otherwise; u runs once around
-//                  (from +x towards +y), v along the length, each times uvScale
+//                  (from +x towards +y), v along the length, each times uvScale; one
+//                  section (below) a ring of cells, from z = 0 on
 //
 // As an asset, content/resources/<path>.json (Resources::Load<Mesh>(path)) names a shape:
 //   { "type": "Mesh", "shape": "OpenCylinder", "radius": 5, "length": 40, "segments": 48,
@@ -27,6 +28,13 @@
 #include "platform/scene/Object.h"
 
 namespace engine {
+
+// A run of a mesh's triangles, in index order, and the box around their corners.
+struct MeshSection {
+    int firstIndex = 0;
+    int indexCount = 0;
+    Vector3 boundsMin{0.0f}, boundsMax{0.0f};
+};
 
 struct CylinderShape {
     float radius = 5.0f;
@@ -62,6 +70,14 @@ public:
     Vector3 BoundsCenter() const { return (_boundsMin + _boundsMax) * 0.5f; }
     std::uint64_t Revision() const { return _revision; }
 
+    // Runs of `triangles` triangles each (the last may be shorter), in index order, each
+    // with its own bounds: the renderer leaves out the runs at either end that lie wholly
+    // behind the camera. Only worth it where the triangles come in order through space,
+    // as the tube's rings do (it has one run a ring). 0, the default: no runs, the mesh is
+    // drawn whole or not at all.
+    void SetSectionSize(int triangles);
+    const std::vector<MeshSection>& Sections() const { return _sections; }
+
     static std::unique_ptr<Mesh> Quad(Vector2 size = {1.0f, 1.0f});
     static std::unique_ptr<Mesh> Cube(Vector3 size = {1.0f, 1.0f, 1.0f});
     static std::unique_ptr<Mesh> OpenCylinder(const CylinderShape& shape);
@@ -70,6 +86,7 @@ public:
 
 private:
     void Changed() { ++_revision; }
+    void UpdateSections();
 
     std::vector<Vector3> _positions;
     std::vector<Vector3> _normals;
@@ -77,6 +94,8 @@ private:
     std::vector<Color> _colors;
     std::vector<std::uint32_t> _indices;
     Vector3 _boundsMin{0.0f}, _boundsMax{0.0f};
+    int _sectionSize = 0;
+    std::vector<MeshSection> _sections;
     std::uint64_t _revision = 1;
 };
 

@@ -34,10 +34,12 @@ DrawItem& RenderBatch::Add(const Renderer& renderer, const Material& material, f
 }
 
 void RenderBatch::AddMesh(const Renderer& renderer, const Mesh& mesh, const Material& material, const Matrix4& model,
-                          float distance) {
+                          float distance, int firstIndex, int indexCount) {
     DrawItem& item = Add(renderer, material, distance);
     item.mesh = &mesh;
     item.model = model;
+    item.firstIndex = firstIndex;
+    item.indexCount = indexCount;
 }
 
 void RenderBatch::BeginQuads(int quads) {

@@ -29,7 +29,7 @@ struct DrawItem {
     const Material* material = nullptr;
     const Texture* texture = nullptr;  // instead of the material's _MainTex (a sprite's image)
     const Mesh* mesh = nullptr;        // null: the batch's own vertices
-    int firstIndex = 0;                // the batch's own: into Indices()
+    int firstIndex = 0;                // into the mesh's indices, or the batch's own Indices()
     int indexCount = 0;
     Matrix4 model{1.0f};
     int queue = 2000;
@@ -43,8 +43,10 @@ struct DrawItem {
 class RenderBatch {
 public:
     void Clear();
-    // A mesh with one material, `distance` ahead of the camera.
-    void AddMesh(const Renderer& renderer, const Mesh& mesh, const Material& material, const Matrix4& model, float distance);
+    // A mesh with one material, `distance` ahead of the camera: `indexCount` of its
+    // indices from `firstIndex` on.
+    void AddMesh(const Renderer& renderer, const Mesh& mesh, const Material& material, const Matrix4& model, float distance,
+                 int firstIndex, int indexCount);
     // Room for `quads` quads of the batch's own; write their corners with Corner and
     // finish with EndQuads, which adds the draw item.
     void BeginQuads(int quads);

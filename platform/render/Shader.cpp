@@ -5,7 +5,9 @@
 namespace engine {
 namespace {
 
-// ---- Sources (the version line comes from the renderer)
+// ---- Sources (the version line comes from the renderer). A mesh without colours draws
+// with WHITE_VERTICES defined: its vertex colour is white, known without passing it on
+// (a software renderer interpolates every value passed on to every pixel).
 
 constexpr std::string_view PlainVertex = R"(
 layout(location = 0) in vec3 a_Position;
@@ -16,10 +18,14 @@ uniform mat4 u_View;
 uniform mat4 u_Projection;
 uniform vec4 _MainTex_ST;
 out vec2 v_Uv;
+#ifndef WHITE_VERTICES
 out vec4 v_Color;
+#endif
 void main() {
     v_Uv = a_Uv * _MainTex_ST.xy + _MainTex_ST.zw;
+#ifndef WHITE_VERTICES
     v_Color = a_Color;
+#endif
     gl_Position = u_Projection * u_View * u_Model * vec4(a_Position, 1.0);
 }
 )";
@@ -37,11 +43,15 @@ uniform vec4 _QOffset;
 uniform float _Dist;
 uniform vec4 _FogRange;
 out vec2 v_Uv;
+#ifndef WHITE_VERTICES
 out vec4 v_Color;
+#endif
 out float v_Fog;
 void main() {
     v_Uv = a_Uv * _MainTex_ST.xy + _MainTex_ST.zw;
+#ifndef WHITE_VERTICES
     v_Color = a_Color;
+#endif
     vec4 viewPosition = u_View * u_Model * vec4(a_Position, 1.0);
     float ahead = -viewPosition.z / _Dist;
     viewPosition.xy += _QOffset.xy * (ahead * ahead);
@@ -53,7 +63,11 @@ void main() {
 
 constexpr std::string_view FoggedFragment = R"(
 in vec2 v_Uv;
+#ifdef WHITE_VERTICES
+const vec4 v_Color = vec4(1.0);
+#else
 in vec4 v_Color;
+#endif
 in float v_Fog;
 uniform sampler2D _MainTex;
 uniform vec4 _Color;
@@ -67,7 +81,11 @@ void main() {
 
 constexpr std::string_view TintedFragment = R"(
 in vec2 v_Uv;
+#ifdef WHITE_VERTICES
+const vec4 v_Color = vec4(1.0);
+#else
 in vec4 v_Color;
+#endif
 uniform sampler2D _MainTex;
 uniform vec4 _Color;
 layout(location = 0) out vec4 o_Color;

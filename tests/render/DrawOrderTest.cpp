@@ -6,6 +6,7 @@
 #include <algorithm>
 
 #include "platform/render/Camera.h"
+#include "platform/render/Material.h"
 #include "platform/render/MeshRenderer.h"
 #include "platform/render/RenderBatch.h"
 #include "platform/render/SortingLayers.h"
@@ -83,6 +84,49 @@ TEST_F(DrawOrderTest, OpaqueByMaterialThenTransparentByLayerOrderAndDistance) {
     // Then the Back layer, then Default back to front with the higher order last, then Front.
     EXPECT_EQ(std::vector<std::string>(order.begin() + 3, order.end()),
               (std::vector<std::string>{"BackSprite", "FarSprite", "GlassPane", "NearSprite", "OrderedSprite", "FrontSprite"}));
+}
+
+// A tube 100 long in rings of 10, seen from inside 25 along: what of it is drawn.
+TEST_F(DrawOrderTest, OnlyTheRingsOfATubeThatCanShowAreDrawn) {
+    camera->GetTransform().SetPosition({0, 0, 25});
+    camera->SetBackgroundColor({0, 0, 0.2f, 1});
+    auto tube = engine::Mesh::OpenCylinder({5, 100, 8, 10, {1, 1}, true});
+    constexpr int Ring = 8 * 6;  // indices
+    auto& object = engine::SceneObject::Create("Tube");
+    auto& renderer = object.AddComponent<engine::MeshRenderer>();
+    renderer.SetMesh(tube.get());
+    engine::Material curved("Unlit/CurvedWorld");
+    renderer.SetSharedMaterial(&curved);
+    struct Case {
+        const char* what;
+        engine::Color fog;
+        Vector3 place;
+        int firstRing, rings;  // rings: 0 for nothing drawn
+    };
+    const engine::Color background{0, 0, 0.2f, 1}, other{0.5f, 0, 0, 1};
+    for (const Case& c : {
+             // Behind the camera's near plane: rings 0 and 1. Those past the fog's end
+             // (50 ahead) are drawn still: they hide what lies behind them.
+             Case{"the camera in its third ring", background, {0, 0, 0}, 2, 8},
+             Case{"the camera in its first ring", background, {0, 0, 24.0f}, 0, 10},
+             Case{"the tube wholly behind", background, {0, 0, -100.5f}, 0, 0},
+             // Wholly past the end of a fog of the background's colour, it changes no pixel.
+             Case{"the tube wholly past the fog", background, {0, 0, 25.5f + 50}, 0, 0},
+             Case{"the tube wholly past a fog of another colour", other, {0, 0, 25.5f + 50}, 0, 10},
+         }) {
+        curved.SetVector("_FogColor", {c.fog.r, c.fog.g, c.fog.b, 1});
+        curved.SetVector("_FogRange", {20, 50, 0, 0});
+        object.GetTransform().SetPosition(c.place);
+        engine::RenderBatch batch;
+        renderer.Collect(*camera, batch);
+        if (c.rings == 0) {
+            EXPECT_TRUE(batch.Items().empty()) << c.what;
+            continue;
+        }
+        ASSERT_EQ(batch.Items().size(), 1u) << c.what;
+        EXPECT_EQ(batch.Items()[0].firstIndex, c.firstRing * Ring) << c.what;
+        EXPECT_EQ(batch.Items()[0].indexCount, c.rings * Ring) << c.what;
+    }
 }
 
 TEST_F(DrawOrderTest, AnUnknownSortingLayerDrawsInDefaultAndIsReportedOnce) {

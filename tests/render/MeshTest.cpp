@@ -76,6 +76,35 @@ TEST(MeshTest, TheTubeRunsAlongZFromZeroAndItsTextureWrapsAroundAndAlong) {
     }
     EXPECT_EQ(tube->BoundsMin().z, 0.0f);
     EXPECT_EQ(tube->BoundsMax().z, 40.0f);
+
+    // One section a ring of cells, in order along z, that together hold every triangle.
+    const auto& rings = tube->Sections();
+    ASSERT_EQ(rings.size(), 8u);
+    for (std::size_t r = 0; r < rings.size(); ++r) {
+        EXPECT_EQ(rings[r].firstIndex, static_cast<int>(r) * 16 * 6);
+        EXPECT_EQ(rings[r].indexCount, 16 * 6);
+        EXPECT_NEAR(rings[r].boundsMin.z, 5.0f * static_cast<float>(r), 1e-4f);
+        EXPECT_NEAR(rings[r].boundsMax.z, 5.0f * static_cast<float>(r + 1), 1e-4f);
+        EXPECT_NEAR(rings[r].boundsMax.x, 5.0f, 1e-4f);
+    }
+}
+
+TEST(MeshTest, SectionsFollowTheIndicesAndTheLastTakesWhatIsLeft) {
+    Mesh mesh;
+    mesh.SetPositions({{0, 0, 0}, {1, 0, 0}, {0, 1, 0}, {0, 0, 5}, {1, 0, 5}, {0, 1, 9}});
+    mesh.SetIndices({0, 1, 2, 3, 4, 5, 0, 1, 3});
+    EXPECT_TRUE(mesh.Sections().empty());  // none unless asked for
+    mesh.SetSectionSize(2);
+    ASSERT_EQ(mesh.Sections().size(), 2u);
+    EXPECT_EQ(mesh.Sections()[0].indexCount, 6);
+    EXPECT_EQ(mesh.Sections()[0].boundsMax, Vector3(1, 1, 9));
+    EXPECT_EQ(mesh.Sections()[1].firstIndex, 6);
+    EXPECT_EQ(mesh.Sections()[1].indexCount, 3);
+    EXPECT_EQ(mesh.Sections()[1].boundsMin, Vector3(0, 0, 0));
+    EXPECT_EQ(mesh.Sections()[1].boundsMax, Vector3(1, 0, 5));
+    mesh.SetIndices({3, 4, 5});  // new indices, new sections
+    ASSERT_EQ(mesh.Sections().size(), 1u);
+    EXPECT_EQ(mesh.Sections()[0].boundsMin, Vector3(0, 0, 5));
 }
 
 TEST(MeshTest, IndicesMustComeInThreesAndNameVertices) {

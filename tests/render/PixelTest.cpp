@@ -7,6 +7,7 @@
 #include "platform/render/MeshRenderer.h"
 #include "platform/render/ParticleSystem.h"
 #include "platform/render/RenderModule.h"
+#include "platform/render/RenderBatch.h"
 #include "platform/render/RenderTexture.h"
 #include "platform/render/SortingLayers.h"
 #include "platform/render/SpriteRenderer.h"
@@ -177,6 +178,60 @@ TEST_F(PixelTest, TheCurvedWorldFadesIntoItsFogWithDistance) {
         EXPECT_TRUE(Near(Pixel(*frame, Width / 2, Height / 2), c.seen, 2)) << c.distance << " ahead";
         engine::DestroyImmediate(quad.Owner());
     }
+}
+
+// A mesh's vertex colours tint it; one without colours draws as if they were white.
+TEST_F(PixelTest, VertexColoursTintAMeshAndAMeshWithoutThemIsUntinted) {
+    MakeCamera({0, 0, -10});
+    for (const char* shader : {"Unlit/Texture", "Unlit/CurvedWorld"}) {
+        engine::Material& yellow = Colored({1, 1, 0, 1}, shader);
+        auto& plain = AddQuad("Plain", {-1.5f, 0, 0}, yellow);
+        auto& tinted = AddQuad("Tinted", {1.5f, 0, 0}, yellow);
+        meshes.back()->SetColors(std::vector<Color>(4, Color{0, 0.5f, 1, 1}));
+        auto frame = Frame();
+        engine::Camera& camera = *engine::Camera::Main();
+        auto at = [&](engine::MeshRenderer& quad) {
+            Vector3 screen = camera.WorldToScreenPoint(quad.GetTransform().Position());
+            return Pixel(*frame, static_cast<int>(screen.x), static_cast<int>(screen.y));
+        };
+        EXPECT_EQ(at(plain), (Rgba{255, 255, 0, 255})) << shader;
+        EXPECT_TRUE(Near(at(tinted), {0, 128, 0, 255})) << shader << " " << at(tinted);
+        engine::DestroyImmediate(plain.Owner());
+        engine::DestroyImmediate(tinted.Owner());
+    }
+}
+
+// The rings of a bent, fogged tube that are left out (behind the camera) change no
+// pixel: the same tube drawn whole looks the same.
+TEST_F(PixelTest, ATubeDrawnRingByRingLooksAsDrawnWhole) {
+    const Color background{0.2f, 0.4f, 0.6f, 1};  // whole steps of 1/255: the clear and the fog round alike
+    auto& camera = MakeCamera({0, 1, 30}, background);
+    engine::Material& curved = Colored(Color::White(), "Unlit/CurvedWorld");
+    auto texture = Plain(Grey);
+    curved.SetTexture("_MainTex", texture.get());
+    curved.SetVector("_QOffset", {-2, 0.5f, 0, 0});
+    curved.SetVector("_FogColor", {background.r, background.g, background.b, 1});
+    curved.SetVector("_FogRange", {5, 40, 0, 0});
+    auto rings = engine::Mesh::OpenCylinder({5, 120, 32, 24, {4, 24}, true});
+    engine::Mesh whole;  // the same triangles, without sections
+    whole.SetPositions(rings->Positions());
+    whole.SetUvs(rings->Uvs());
+    whole.SetIndices(rings->Indices());
+    auto& tube = engine::SceneObject::Create("Tube").AddComponent<engine::MeshRenderer>();
+    tube.SetSharedMaterial(&curved);
+    tube.SetMesh(rings.get());
+    engine::RenderBatch batch;
+    tube.Collect(camera, batch);
+    ASSERT_EQ(batch.Items().size(), 1u);
+    EXPECT_EQ(batch.Items()[0].firstIndex, 6 * 64 * 3);  // the rings before z = 30
+    auto byRings = Frame();
+    tube.SetMesh(&whole);
+    auto drawnWhole = Frame();
+    int differ = 0;
+    for (int y = 0; y < Height; ++y)
+        for (int x = 0; x < Width; ++x) differ += Pixel(*byRings, x, y) == Pixel(*drawnWhole, x, y) ? 0 : 1;
+    EXPECT_EQ(differ, 0);
+    EXPECT_FALSE(Near(Pixel(*byRings, 3, Height / 2), ToRgba(background), 8)) << "the wall shows";
 }
 
 TEST_F(PixelTest, AParticleBurstDrawsSoftDotsFacingTheCamera) {

@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include "platform/render/RenderModule.h"
 #include "platform/scene/Behaviour.h"
 #include "platform/scene/SceneObject.h"
 #include "platform/ui/DebugGui.h"
@@ -74,6 +75,23 @@ TEST_F(ScreenUiTest, AScreenOfMoreThan65536VerticesDrawsItsLastWidgetsInPlace) {
     ASSERT_GT(engine::UiModule::Current()->DrawList().VertexCount(), 65536);
     EXPECT_EQ(Pixel(*frame, Width / 2, Height / 2), (Rgba{255, 0, 0, 255}));
     EXPECT_EQ(Pixel(*frame, Width / 2, Height / 2 + 40), (Rgba{0, 0, 0, 255}));
+}
+
+TEST_F(ScreenUiTest, AWidgetOfNoOpacityIsNotDrawnAndOneOfAnyOpacityIs) {
+    MakeCamera({0, 0, -10}, {0, 0, 0.5f, 1});
+    auto& canvas = testing_support::MakeCanvas();
+    // Twice the reference screen: it covers the whole screen.
+    auto& veil = testing_support::MakeWidget("Veil", canvas, {0.5f, 0.5f}, {2160, 3840}).AddComponent<engine::Image>();
+    veil.SetColor({1, 1, 1, 0});
+    auto hidden = Frame();
+    const int drawnHidden = engine::RenderModule::Current()->LastFrameStats().drawCalls;
+    EXPECT_EQ(Pixel(*hidden, Width / 2, Height / 2), ToRgba({0, 0, 0.5f, 1}));
+    EXPECT_EQ(Pixel(*hidden, 2, Height - 3), ToRgba({0, 0, 0.5f, 1}));
+
+    veil.SetColor({1, 1, 1, 2.0f / 255.0f});  // the faintest tint still shows
+    auto faint = Frame();
+    EXPECT_EQ(engine::RenderModule::Current()->LastFrameStats().drawCalls, drawnHidden + 1);
+    EXPECT_TRUE(testing_support::Near(Pixel(*faint, Width / 2, Height / 2), {2, 2, 129, 255}, 1)) << Pixel(*faint, Width / 2, Height / 2);
 }
 
 class OverlayLabel : public engine::Behaviour {
