@@ -3,6 +3,7 @@
 #include <glm/gtc/matrix_transform.hpp>
 
 #include <algorithm>
+#include <cstdint>
 #include <utility>
 #include <cmath>
 
@@ -30,12 +31,15 @@ void Camera::DescribeFields(FieldList<Camera>& f) {
     f.Add("targetTexture", &Camera::_targetTexture);
 }
 
-void Camera::OnEnable() { detail::RenderRegistry::Get().cameras.Add(this); }
-void Camera::OnDisable() { detail::RenderRegistry::Get().cameras.Remove(this); }
+namespace {
 
-// ---- Finding cameras
+// Grows each time a camera is enabled or disabled.
+std::uint64_t& CameraListCounter() {
+    static std::uint64_t counter = 1;
+    return counter;
+}
 
-Camera* Camera::Main() {
+Camera* FindMainCamera() {
     Camera* first = nullptr;
     for (Camera* camera : detail::RenderRegistry::Get().cameras.Items()) {
         if (!camera) continue;
@@ -43,6 +47,33 @@ Camera* Camera::Main() {
         if (!first) first = camera;
     }
     return first;
+}
+
+}  // namespace
+
+void Camera::OnEnable() {
+    detail::RenderRegistry::Get().cameras.Add(this);
+    ++CameraListCounter();
+}
+
+void Camera::OnDisable() {
+    detail::RenderRegistry::Get().cameras.Remove(this);
+    ++CameraListCounter();
+}
+
+// ---- Finding cameras
+
+// Asked for many times a frame (whatever bends with the tube asks it each step), so the
+// answer is kept until a camera comes or goes or a tag is set.
+Camera* Camera::Main() {
+    static std::uint64_t cameras = 0, tags = 0;
+    static Camera* found = nullptr;
+    if (cameras != CameraListCounter() || tags != SceneObject::TagVersion()) {
+        found = FindMainCamera();
+        cameras = CameraListCounter();
+        tags = SceneObject::TagVersion();
+    }
+    return found;
 }
 
 void Camera::AllCameras(std::vector<Camera*>& cameras) {

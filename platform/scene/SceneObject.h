@@ -33,7 +33,10 @@ public:
     ~SceneObject() override;
 
     const std::string& Tag() const { return _tag; }
-    void SetTag(std::string tag) { _tag = std::move(tag); }
+    void SetTag(std::string tag) {
+        _tag = std::move(tag);
+        ++TagCounter();
+    }
     bool CompareTag(std::string_view tag) const { return _tag == tag; }
     int Layer() const { return _layer; }
     void SetLayer(int layer) { _layer = layer; }
@@ -69,6 +72,8 @@ public:
     // place among its siblings (for caches of what lies up or down a hierarchy, such as a
     // collider's rigid body or the UI's layout).
     static std::uint64_t HierarchyVersion() { return HierarchyCounter(); }
+    // Grows each time any object's tag is set (for caches of what is found by its tag).
+    static std::uint64_t TagVersion() { return TagCounter(); }
     // Grows each time an object with a RectTransform (a UI object) gains or loses a
     // component, changes its parent or its place among its siblings, is unlinked by a
     // destroy, is shown or hidden, or turns active or inactive through a parent: for the
@@ -105,6 +110,10 @@ private:
     template <class F>
     void VisitPreorder(bool includeInactive, F&& visit) const;
     static std::uint64_t& HierarchyCounter() {
+        static std::uint64_t counter = 1;
+        return counter;
+    }
+    static std::uint64_t& TagCounter() {
         static std::uint64_t counter = 1;
         return counter;
     }

@@ -103,6 +103,15 @@ TEST_F(CameraTest, TheMainCameraIsTheFirstEnabledOneTaggedMainCameraElseTheFirst
     EXPECT_EQ(Camera::Main(), &first);
     first.Owner().SetActive(false);
     EXPECT_EQ(Camera::Main(), &second);
+    // Enabled again, the first comes after the second; a tag set on a camera that is
+    // already enabled counts at once.
+    first.Owner().SetActive(true);
+    EXPECT_EQ(Camera::Main(), &second);
+    first.Owner().SetTag("MainCamera");
+    EXPECT_EQ(Camera::Main(), &first);
+    first.Owner().SetTag("Untagged");
+    EXPECT_EQ(Camera::Main(), &second);
+    first.Owner().SetActive(false);
 
     // Cameras draw by depth, lower first.
     main.SetEnabled(true);
