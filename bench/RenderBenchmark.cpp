@@ -91,11 +91,14 @@ void AddHud() {
     widget("Pause", {0, 0}, {140, 140}, {100, 100}).AddComponent<engine::Image>();
 }
 
+// Every frame is drawn: these scenes stand still, and a frame the same as the last one
+// would otherwise be neither drawn nor presented.
 void RunFrames(benchmark::State& state, engine::Engine& engine) {
     engine::RenderModule& rendering = *engine::RenderModule::Current();
     engine.RunFrame();
     rendering.WaitForGpu();
     for (auto _ : state) {
+        rendering.RedrawNextFrame();
         engine.RunFrame();
         rendering.WaitForGpu();
     }
